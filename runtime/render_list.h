@@ -1,0 +1,34 @@
+// The render list: the visible tree flattened into draw commands for a frontend.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/geometry.h"
+#include "runtime/symbol.h"
+
+namespace rt {
+
+class DisplayObject;
+class SymbolLibrary;
+
+struct DrawCommand {
+  enum class Kind { Art, Text };
+  Kind kind = Kind::Art;
+  ArtId art = -1;            // Art: index into the symbol library's art
+  Rect box;                  // local box the art or text fills
+  Affine transform;          // local units -> stage units
+  double alpha = 1;          // accumulated down the tree, times the art's own opacity
+  std::optional<Glow> glow;  // the glow of the object that owns this command
+  // Text only.
+  std::string text;
+  TextFieldSpec style;
+};
+
+struct RenderList {
+  std::vector<DrawCommand> commands;  // back to front
+  // Rebuilds from the stage down; skips invisible objects and those with alpha 0.
+  void build(const DisplayObject& stage, const SymbolLibrary& library);
+};
+
+}  // namespace rt

@@ -1,0 +1,119 @@
+// The runtime: the stage and its root clip, the virtual clock and the tick, input, timers, tweens
+// and the queue of outside-service events. No SDL, no OS calls: the same inputs at the same times
+// give the same run.
+//
+// One tick every 1000/60 ms of virtual time, in this order:
+//  1. queued input and outside-service events, each dispatched in full (a handler sees the tree
+//     as the previous one left it);
+//  2. due timers, in order of due time, then of creation;
+//  3. tweens; their completions are called in order;
+//  4. on every second tick (30 timeline frames a second): playing timelines advance one frame,
+//     root first, depth first, then the per-frame listeners run;
+//  5. the frontend renders if something changed (it asks `changed()`).
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "runtime/display_object.h"
+#include "runtime/render_list.h"
+#include "runtime/symbol.h"
+#include "runtime/timers.h"
+#include "runtime/tweens.h"
+
+namespace rt {
+
+inline constexpr double kStageWidth = 800;
+inline constexpr double kStageHeight = 480;
+inline constexpr double kTickMs = 1000.0 / 60.0;
+
+// The diagnostic trace: developer lines, never shown to the player.
+using TraceSink = std::function<void(const std::string&)>;
+
+class Runtime {
+ public:
+  Runtime(SymbolLibrary library, BehaviourRegistry behaviours);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  const SymbolLibrary& library() const { return library_; }
+  const BehaviourRegistry& behaviours() const { return behaviours_; }
+
+  // The stage: parent of the root; stage listeners hear StageRelease and StageMove.
+  DisplayObject& stage() { return *stage_; }
+  Clip* root() const { return root_.get(); }
+  // Builds an instance of a symbol (its behaviour class if it names one), playhead on frame 1, not
+  // entered. Throws std::out_of_range for an unknown symbol.
+  std::shared_ptr<Clip> create(const std::string& symbol);
+  // Builds the root from `symbol`, puts it on the stage and enters its frame 1.
+  Clip& start(const std::string& symbol);
+  // Removes the root and everything below it; timers and tweens are dropped.
+  void shutdown();
+
+  // Clock.
+  double now() const { return now_; }                 // virtual ms
+  std::uint64_t ticks() const { return ticks_; }
+  void advance(double ms);                            // runs every tick whose time has come
+  void tick();                                        // exactly one tick
+
+  // Input, in stage units, queued for the next tick.
+  void pointerDown(double x, double y);
+  void pointerMove(double x, double y);
+  void pointerUp(double x, double y);
+  Point pointer() const { return pointer_; }
+  // The topmost object under the point that can be hit, or nullptr (the stage itself is never hit).
+  DisplayObject* hitTest(double x, double y) const;
+  // The input lock: the root's mouseEnabled and mouseChildren off. Stage listeners still hear.
+  bool inputLocked() const;
+
+  // Outside-service events: queued from any thread, run on the game's thread in step 1 of a tick.
+  void post(std::function<void()> event);
+
+  Timers& timers() { return timers_; }
+  TimerId setTimeout(double ms, std::function<void()> fn) { return timers_.setTimeout(now_, ms, std::move(fn)); }
+  TimerId setInterval(double ms, std::function<void()> fn) { return timers_.setInterval(now_, ms, std::move(fn)); }
+  void clearTimer(TimerId id) { timers_.cancel(id); }
+  Tweens& tweens() { return tweens_; }
+
+  // Rendering.
+  bool changed() const { return changed_; }
+  void markChanged() { changed_ = true; }
+  void buildRenderList(RenderList& out);  // also clears `changed`
+  DisplayObject* hovered() const;         // topmost hit object under the pointer, for the cursor
+
+  // Trace.
+  void setTraceSink(TraceSink sink) { trace_ = std::move(sink); }
+  void trace(const std::string& line) const;
+
+  // Per-frame listeners are kept by the objects (EventType::EnterFrame); the runtime walks the tree.
+
+ private:
+  struct Input { enum Kind { Down, Move, Up } kind; double x, y; };
+  void dispatchInput(const Input& in);
+  void bubble(DisplayObject* target, EventType type, double x, double y);
+  void advanceTimelines();
+  void runEnterFrame();
+
+  SymbolLibrary library_;
+  BehaviourRegistry behaviours_;
+  std::shared_ptr<DisplayObject> stage_;
+  std::shared_ptr<Clip> root_;
+  double now_ = 0;
+  std::uint64_t ticks_ = 0;
+  std::deque<Input> input_;
+  std::mutex postedMutex_;
+  std::deque<std::function<void()>> posted_;
+  std::weak_ptr<DisplayObject> pressed_;  // object that took the last down, for Tap
+  Point pointer_{};
+  Timers timers_;
+  Tweens tweens_;
+  bool changed_ = true;
+  TraceSink trace_;
+};
+
+}  // namespace rt

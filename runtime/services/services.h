@@ -1,0 +1,30 @@
+// Every outside service the game uses, handed to it in one bundle.
+#pragma once
+#include "runtime/services/ads.h"
+#include "runtime/services/application.h"
+#include "runtime/services/audio.h"
+#include "runtime/services/browser.h"
+#include "runtime/services/network.h"
+#include "runtime/services/rating.h"
+#include "runtime/services/store.h"
+
+namespace rt {
+
+// A store opener: the game opens its store by name ("kestrel06") once at program start.
+class StoreFactory {
+ public:
+  virtual ~StoreFactory() = default;
+  virtual Store& open(const std::string& name) = 0;  // the same store for the same name
+};
+
+struct Services {
+  StoreFactory* stores = nullptr;
+  NetworkInfo* network = nullptr;
+  Browser* browser = nullptr;
+  AdService* ads = nullptr;
+  RatingService* rating = nullptr;
+  Audio* audio = nullptr;
+  Application* app = nullptr;
+};
+
+}  // namespace rt

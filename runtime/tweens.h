@@ -1,0 +1,57 @@
+// Tweens of position, scale and alpha, stepped once a tick.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace rt {
+
+class DisplayObject;
+
+enum class Ease { QuadOut, BounceOut, SineIn, Linear };
+double ease(Ease e, double t);  // t in 0..1
+
+struct TweenTo {
+  std::optional<double> x, y, scaleX, scaleY, alpha;
+  TweenTo& pos(double px, double py) { x = px; y = py; return *this; }
+  TweenTo& scale(double s) { scaleX = scaleY = s; return *this; }
+  TweenTo& fade(double a) { alpha = a; return *this; }
+  // A curve path whose only point is its end: a straight line to (px, py).
+  TweenTo& path(double px, double py) { return pos(px, py); }
+};
+
+using TweenId = std::uint64_t;
+
+class Tweens {
+ public:
+  // A new tween of a property that another tween of the same object is running takes that property
+  // over; the old tween goes on with its other properties, and ends when it has none left (its
+  // completion is not called).
+  TweenId to(DisplayObject& object, double seconds, TweenTo target, Ease e = Ease::QuadOut,
+             std::function<void()> onComplete = {});
+  void cancel(TweenId id);                 // no completion
+  void cancelAllOf(const DisplayObject& object);
+  bool running(TweenId id) const;
+  size_t count() const;
+  // Steps every tween by `ms`; a finished tween sets its end values, then its completion runs.
+  // Tweens made during the step start on the next one; a tween whose object is gone is dropped.
+  void step(double ms);
+
+ private:
+  struct Prop { int which; double from, to; };
+  struct Entry {
+    TweenId id;
+    std::weak_ptr<DisplayObject> object;
+    double duration, elapsed = 0;
+    Ease ease;
+    std::vector<Prop> props;
+    std::function<void()> onComplete;
+    bool fresh = true, dead = false;
+  };
+  std::vector<Entry> entries_;
+  TweenId next_ = 1;
+};
+
+}  // namespace rt
