@@ -1,0 +1,40 @@
+// The game as the executables see it: the behaviour classes it registers, the scene folder it
+// reads and the root it starts. app/ wires the platform's services in and drives the runtime.
+#pragma once
+#include <filesystem>
+#include <memory>
+
+#include "runtime/runtime.h"
+#include "runtime/services/services.h"
+
+namespace game {
+
+struct GameState;  // MyVar, the shell's fields and the rest of a game, owned by Game
+
+class Game {
+ public:
+  explicit Game(rt::Services services);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Every behaviour class of the game, for the scene loader and the runtime.
+  rt::BehaviourRegistry behaviours();
+  // Builds the root clip `Ads` on `runtime` and enters its frame 1 (the intro).
+  void start(rt::Runtime& runtime);
+  // The application ends normally: the store's held writes are flushed.
+  void shutdown();
+
+  const rt::Services& services() const { return services_; }
+  GameState& state();
+
+ private:
+  rt::Services services_;
+  std::unique_ptr<GameState> state_;
+};
+
+// The folder holding the scene files: $ESCAPE_SCENES if set, else the one beside the executable's
+// install, else the source tree's.
+std::filesystem::path scenesFolder();
+
+}  // namespace game
