@@ -291,7 +291,7 @@ Rect LocalAds::closeButtonRect() const {
 
 Rect LocalAds::actionButtonRect() const {
   if (full_ == Full::None) return {};
-  return {kCard.x + (kCard.w - 240) / 2, kCard.y + kCard.h - 84, 240, 58};
+  return {kCard.x + (kCard.w - 240) / 2, kCard.y + kCard.h - 80, 240, 58};
 }
 
 void LocalAds::items(std::vector<OverlayItem>& out) const {
@@ -319,19 +319,19 @@ void LocalAds::items(std::vector<OverlayItem>& out) const {
   out.push_back(box(kCard, ad.background, 20));
   out.push_back(box({kCard.x, kCard.y, kCard.w, 6}, ad.accent, 3));
   out.push_back(text({kCard.x + 18, kCard.y + 16, 40, 20}, "Ad", 16, kSoft, true, rt::TextAlign::Left));
-  out.push_back(box({kCard.x + kCard.w / 2 - 82, kCard.y + 40, 164, 164}, darker(ad.background, 0.7), 82));
-  out.push_back(icon({kCard.x + kCard.w / 2 - 62, kCard.y + 60, 124, 124}, ad.icon, ad.accent));
-  out.push_back(text({kCard.x, kCard.y + 218, kCard.w, 40}, ad.title, 32, kWhite, true));
-  out.push_back(text({kCard.x + 20, kCard.y + 260, kCard.w - 40, 26}, ad.tagline, 18, kSoft));
+  out.push_back(box({kCard.x + kCard.w / 2 - 70, kCard.y + 36, 140, 140}, darker(ad.background, 0.7), 70));
+  out.push_back(icon({kCard.x + kCard.w / 2 - 52, kCard.y + 54, 104, 104}, ad.icon, ad.accent));
+  out.push_back(text({kCard.x, kCard.y + 186, kCard.w, 40}, ad.title, 32, kWhite, true));
+  out.push_back(text({kCard.x + 20, kCard.y + 228, kCard.w - 40, 26}, ad.tagline, 18, kSoft));
 
   if (full_ == Full::Rewarded) {
     const double elapsed = std::min(settings_.videoMs, host_.now() - videoStart_);
     const double share = settings_.videoMs > 0 ? elapsed / settings_.videoMs : 1;
-    const Rect bar{kCard.x + 60, kCard.y + 298, kCard.w - 120, 10};
+    const Rect bar{kCard.x + 60, kCard.y + 272, kCard.w - 120, 10};
     out.push_back(box(bar, darker(ad.background, 0.6), 5));
     out.push_back(box({bar.x, bar.y, bar.w * (videoDone_ ? 1.0 : share), bar.h}, ad.accent, 5));
     const int left = static_cast<int>(std::ceil((settings_.videoMs - elapsed) / 1000.0));
-    out.push_back(text({kCard.x, kCard.y + 310, kCard.w, 24},
+    out.push_back(text({kCard.x, kCard.y + 290, kCard.w, 24},
                        videoDone_ ? "Reward earned!" : "Reward in " + std::to_string(left) + " s", 18,
                        videoDone_ ? ad.accent : kSoft, videoDone_));
   }
