@@ -25,7 +25,6 @@ SurfacePtr renderToSurface(const rt::RenderList& list, const rt::SymbolLibrary& 
   {
     std::unique_ptr<SDL_Renderer, RendererFree> renderer(SDL_CreateSoftwareRenderer(surface.get()));
     if (!renderer) return fail(std::string("cannot make the software renderer: ") + SDL_GetError());
-    std::string traced;
     Painter painter(renderer.get(), sources, [](const std::string& line) { SDL_Log("%s", line.c_str()); });
     painter.setScale(width / rt::kStageWidth, height / rt::kStageHeight);
     painter.drawFrame(list, library, overlays);
