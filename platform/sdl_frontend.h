@@ -59,6 +59,8 @@ class SdlFrontend {
   // `onQuit`), when the application exits, or after `maxFrames` passes.
   int run(rt::Runtime& runtime, const std::function<void()>& onQuit);
 
+  // Overlays added after the window opened (services made later), drawn above the earlier ones.
+  void addOverlay(rt::Overlay* overlay) { options_.overlays.push_back(overlay); }
   // One event, as the loop handles it.
   void handle(const SDL_Event& event, rt::Runtime& runtime);
   // Window points to stage units.
