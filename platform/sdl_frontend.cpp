@@ -47,7 +47,7 @@ bool SdlFrontend::open(std::string* error) {
 
 void SdlFrontend::updateScale() {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetWindowSizeInPixels(window_, &w, &h);  // real pixels, on high-density screens too
   if (w <= 0 || h <= 0) return;
   painter_->setScale(w / rt::kStageWidth, h / rt::kStageHeight);
   dirty_ = true;
@@ -257,7 +257,7 @@ int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) 
     const Uint64 now = SDL_GetPerformanceCounter();
     const double ms = std::clamp(static_cast<double>(now - last) * toMs, 0.0, options_.maxStepMs);
     last = now;
-    runtime.advance(ms);
+    runtime.advance(options_.fixedStepMs > 0 ? options_.fixedStepMs : ms);
     if (options_.sdlApp && options_.sdlApp->exitRequested()) return kExitOk;
     // 3. The cursor follows what is under the pointer, after the tick moved things.
     if (pointerMoved_ || runtime.changed()) {

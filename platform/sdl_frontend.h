@@ -38,6 +38,7 @@ struct FrontendOptions {
   ArtSources sources = ArtSources::defaults();
   Trace trace;                          // developer lines; SDL's log when empty
   double maxStepMs = 100;               // wall time fed per frame at most (after a stall)
+  double fixedStepMs = 0;               // > 0: this much virtual time a pass instead of wall time
   int idleWaitMs = 8;                   // how long a frame with nothing to draw waits for events
   int maxFrames = 0;                    // passes of the loop before returning; 0: until closed
 };
