@@ -169,8 +169,10 @@ std::string shapeSvg(const rt::ArtSpec& spec, int pixelW, int pixelH, const Icon
   std::string fill = "fill=\"" + svgColor(spec.fill) + "\" fill-opacity=\"" + opacity(spec.fill) + "\"";
   if (spec.gradientTo && spec.kind != rt::ArtSpec::Kind::Icon) {
     const rt::Color to = *spec.gradientTo;
-    out += "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"" + std::string(spec.gradientHorizontal ? "1" : "0") +
-           "\" y2=\"" + std::string(spec.gradientHorizontal ? "0" : "1") + "\">" +
+    // Percentages: the rasteriser reads plain fractions as user units.
+    out += "<defs><linearGradient id=\"g\" x1=\"0%\" y1=\"0%\" x2=\"" +
+           std::string(spec.gradientHorizontal ? "100%" : "0%") + "\" y2=\"" +
+           std::string(spec.gradientHorizontal ? "0%" : "100%") + "\">" +
            "<stop offset=\"0\" stop-color=\"" + svgColor(spec.fill) + "\" stop-opacity=\"" + opacity(spec.fill) +
            "\"/><stop offset=\"1\" stop-color=\"" + svgColor(to) + "\" stop-opacity=\"" + opacity(to) +
            "\"/></linearGradient></defs>";

@@ -296,11 +296,12 @@ void Painter::drawText(const rt::TextFieldSpec& style, const std::string& text, 
   const double kx = std::hypot(px.a, px.b), ky = std::hypot(px.c, px.d);
   if (kx <= 0 || ky <= 0) return;
   const int size = std::clamp(static_cast<int>(std::lround(style.fontSize * ky)), 1, 512);
-  const int wrapPx = style.wrap && box.w > 0 ? std::max(1, static_cast<int>(std::lround(box.w * kx))) : 0;
+  // Text is laid out at the vertical scale and stretched across like the rest of the stage, so a
+  // line wraps at the same word whatever the window's shape.
+  const int wrapPx = style.wrap && box.w > 0 ? std::max(1, static_cast<int>(std::lround(box.w * ky))) : 0;
   const double a = alpha * style.color.a / 255.0;
-  // Text keeps its glyphs' proportions: laid out at the vertical scale, placed by the horizontal.
   auto place = [&](const Entry& e) {
-    const double w = (e.w - 2 * e.pad) / kx, h = (e.h - 2 * e.pad) / ky;
+    const double w = (e.w - 2 * e.pad) / ky, h = (e.h - 2 * e.pad) / ky;
     double x = box.x;
     if (style.align == rt::TextAlign::Center) x = box.x + (box.w - w) / 2;
     else if (style.align == rt::TextAlign::Right) x = box.x + box.w - w;
