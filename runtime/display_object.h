@@ -105,8 +105,11 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   DisplayObject* parent_ = nullptr;
   std::vector<std::shared_ptr<DisplayObject>> children_;
   std::map<std::string, PropValue> props_;
-  struct Slot { ListenerId id; Listener fn; };
+  // Shared so that a dispatch can hold on to the listeners it started with, whatever they do.
+  struct Slot { ListenerId id; std::shared_ptr<Listener> fn; };
   std::map<EventType, std::vector<Slot>> listeners_;
+  ListenerId nextListener_ = 1;
+  bool isClip_ = false;  // set by Clip: the tick tells clips apart without a dynamic_cast
 };
 
 // A clip: a display object with a timeline of numbered, optionally labelled frames, built from a
@@ -153,9 +156,10 @@ class Clip : public DisplayObject {
 
  private:
   void moveTo(int frame);
-  void syncChildren(int frame, std::vector<std::weak_ptr<DisplayObject>>& created);
+  void syncChildren(int oldFrame, int frame, std::vector<std::weak_ptr<DisplayObject>>& created);
   void applyMotion(int frame);
   std::shared_ptr<DisplayObject> build(const ChildSpec& spec);
+  void enterNew(std::vector<std::weak_ptr<DisplayObject>>& created);
   const Symbol* symbol_;
   int frame_ = 1;
   bool entered_ = false;

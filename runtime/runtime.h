@@ -98,13 +98,20 @@ class Runtime {
   void bubble(DisplayObject* target, EventType type, double x, double y);
   void advanceTimelines();
   void runEnterFrame();
+  void dispatchStage(EventType type, double x, double y);
 
   SymbolLibrary library_;
   BehaviourRegistry behaviours_;
   std::shared_ptr<DisplayObject> stage_;
   std::shared_ptr<Clip> root_;
-  double now_ = 0;
+  double now_ = 0;    // time of the last tick
+  double clock_ = 0;  // time fed by advance(); ticks catch up with it
   std::uint64_t ticks_ = 0;
+  bool inTick_ = false;
+  // Reused by every timeline pass so that the tick does not allocate.
+  std::vector<std::weak_ptr<DisplayObject>> pass_;
+  std::vector<Input> inputNow_;
+  std::deque<std::function<void()>> postedNow_;
   std::deque<Input> input_;
   std::mutex postedMutex_;
   std::deque<std::function<void()>> posted_;

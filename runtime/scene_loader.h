@@ -20,6 +20,9 @@ class SceneError : public std::runtime_error {
 SymbolLibrary loadScenes(const std::filesystem::path& folder, const BehaviourRegistry& behaviours);
 // One file's text, for tests; `fileName` is used in messages.
 void loadSceneText(SymbolLibrary& library, const std::string& text, const std::string& fileName);
+// The same, checking that the svg files it names exist below `artFolder` (the scenes folder).
+void loadSceneText(SymbolLibrary& library, const std::string& text, const std::string& fileName,
+                   const std::filesystem::path& artFolder);
 // The checks over a whole library.
 void checkLibrary(const SymbolLibrary& library, const BehaviourRegistry& behaviours);
 

@@ -1,6 +1,7 @@
 // Interval and one-shot timers on the virtual clock.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -17,7 +18,9 @@ class Timers {
   size_t count() const;
   // Fires every timer due at or before `now`, in order of due time, then of creation. A timer made
   // while firing is not fired in the same call; a timer cancelled while firing does not fire.
-  void fireDue(double now);
+  // Returns how many timers fired.
+  size_t fireDue(double now);
+  void clear();  // cancels every timer (safe inside a timer's callback)
 
  private:
   struct Entry {
@@ -26,9 +29,18 @@ class Timers {
     double period;  // 0 for a one-shot
     std::function<void()> fn;
     bool cancelled = false;
+    bool repeat = false;
   };
-  std::vector<Entry> entries_;
+  TimerId add(double due, double period, bool repeat, std::function<void()> fn);
+  Entry* entry(TimerId id);
+  const Entry* entry(TimerId id) const;
+  void sweep();
+  // A deque: callbacks add timers while another one runs, and that must not move the running one.
+  std::deque<Entry> entries_;  // by id, so by creation
+  std::vector<size_t> due_;    // reused by fireDue
   TimerId next_ = 1;
+  bool firing_ = false;
+  bool dirty_ = false;
 };
 
 }  // namespace rt

@@ -1,6 +1,7 @@
 // Tweens of position, scale and alpha, stepped once a tick.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,20 +39,27 @@ class Tweens {
   // Steps every tween by `ms`; a finished tween sets its end values, then its completion runs.
   // Tweens made during the step start on the next one; a tween whose object is gone is dropped.
   void step(double ms);
+  void clear();  // drops every tween, no completions (safe inside a completion)
 
  private:
   struct Prop { int which; double from, to; };
   struct Entry {
     TweenId id;
     std::weak_ptr<DisplayObject> object;
+    const DisplayObject* raw;  // identity only, never dereferenced
     double duration, elapsed = 0;
     Ease ease;
     std::vector<Prop> props;
     std::function<void()> onComplete;
     bool fresh = true, dead = false;
   };
-  std::vector<Entry> entries_;
+  Entry* entry(TweenId id);
+  const Entry* entry(TweenId id) const;
+  void sweep();
+  // A deque: completions start tweens while the step runs, and that must not move the others.
+  std::deque<Entry> entries_;  // by id, so by creation
   TweenId next_ = 1;
+  bool stepping_ = false;
 };
 
 }  // namespace rt

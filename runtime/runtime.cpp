@@ -1,0 +1,290 @@
+// The runtime: stage and root, the virtual clock and the tick, input and hit testing, the queue of
+// outside-service events, and the trace.
+#include "runtime/runtime.h"
+
+#include <cmath>
+#include <iostream>
+#include <stdexcept>
+
+namespace rt {
+
+Runtime::Runtime(SymbolLibrary library, BehaviourRegistry behaviours)
+    : library_(std::move(library)), behaviours_(std::move(behaviours)),
+      stage_(std::make_shared<DisplayObject>(this, "stage")) {}
+
+Runtime::~Runtime() {
+  // Callbacks may hold objects; drop them before the tree, and the tree before the library.
+  timers_.clear();
+  tweens_.clear();
+  root_.reset();
+  stage_->removeAllChildren();
+}
+
+std::shared_ptr<Clip> Runtime::create(const std::string& symbolName) {
+  const Symbol* symbol = library_.find(symbolName);
+  if (!symbol) throw std::out_of_range("unknown symbol '" + symbolName + "'");
+  if (!symbol->behaviour.empty()) {
+    const Behaviour* behaviour = behaviours_.find(symbol->behaviour);
+    if (behaviour && behaviour->create) {
+      if (auto clip = behaviour->create(*this, *symbol)) return clip;
+      trace("behaviour '" + symbol->behaviour + "' made no clip for symbol '" + symbolName + "'");
+    } else {
+      trace("symbol '" + symbolName + "' (" + symbol->file + "): unknown behaviour '" + symbol->behaviour +
+            "', built as a plain clip");
+    }
+  }
+  return std::make_shared<Clip>(*this, *symbol);
+}
+
+Clip& Runtime::start(const std::string& symbol) {
+  auto root = create(symbol);
+  if (root_) stage_->removeChild(root_.get());
+  root_ = root;
+  root_->name = "root";
+  stage_->addChild(root_);
+  root_->enter();
+  changed_ = true;
+  return *root;
+}
+
+void Runtime::shutdown() {
+  timers_.clear();
+  tweens_.clear();
+  input_.clear();
+  pressed_.reset();
+  auto old = std::move(root_);
+  root_.reset();
+  stage_->removeAllChildren();
+  changed_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clock and tick
+
+void Runtime::advance(double ms) {
+  if (!(ms > 0)) return;
+  clock_ += ms;
+  if (inTick_) return;  // asked from inside a tick: the ticks catch up when it returns
+  // Tick k runs at k * 1000/60 ms; computed from k, not summed, so the times never drift.
+  while (static_cast<double>(ticks_ + 1) * kTickMs <= clock_ + 1e-6) tick();
+}
+
+void Runtime::tick() {
+  if (inTick_) return;
+  inTick_ = true;
+  ++ticks_;
+  now_ = static_cast<double>(ticks_) * kTickMs;
+  if (clock_ < now_) clock_ = now_;
+
+  // 1. Input and outside-service events, each in full, in the order they came. What a handler
+  //    queues waits for the next tick, so one tick always ends.
+  inputNow_.assign(input_.begin(), input_.end());
+  input_.clear();
+  {
+    std::lock_guard lock(postedMutex_);
+    postedNow_.swap(posted_);
+  }
+  if (!inputNow_.empty() || !postedNow_.empty()) changed_ = true;
+  for (const Input& in : inputNow_) dispatchInput(in);
+  inputNow_.clear();
+  while (!postedNow_.empty()) {
+    auto event = std::move(postedNow_.front());
+    postedNow_.pop_front();
+    if (event) event();
+  }
+
+  // 2. Timers, by due time and then creation.
+  if (timers_.fireDue(now_) > 0) changed_ = true;
+
+  // 3. Tweens, after timers so that a tween a timer starts moves on this very tick.
+  tweens_.step(kTickMs);
+
+  // 4. Timelines run at half the tick rate: 30 frames a second. Per-frame listeners come after
+  //    the timelines so that they see the frame the player is about to see.
+  if (ticks_ % 2 == 0) {
+    advanceTimelines();
+    runEnterFrame();
+  }
+  inTick_ = false;
+}
+
+void Runtime::advanceTimelines() {
+  if (!root_) return;
+  // Snapshot first, root first and depth first: a script may rebuild any part of the tree. Clips
+  // removed during the pass are skipped; clips made during it wait for the next frame.
+  pass_.clear();
+  auto walk = [this](auto& self, const std::shared_ptr<DisplayObject>& o) -> void {
+    if (o->isClip_) pass_.push_back(o);
+    for (const auto& c : o->children_) self(self, c);
+  };
+  walk(walk, std::static_pointer_cast<DisplayObject>(root_));
+  for (size_t i = 0; i < pass_.size(); ++i) {
+    auto o = pass_[i].lock();
+    if (!o || !o->onStage()) continue;
+    static_cast<Clip*>(o.get())->advance();
+  }
+  pass_.clear();
+}
+
+void Runtime::runEnterFrame() {
+  pass_.clear();
+  auto walk = [this](auto& self, const std::shared_ptr<DisplayObject>& o) -> void {
+    if (!o->listeners_.empty() && o->hasListener(EventType::EnterFrame)) pass_.push_back(o);
+    for (const auto& c : o->children_) self(self, c);
+  };
+  walk(walk, stage_);
+  if (pass_.empty()) return;
+  changed_ = true;
+  // Index loop: a listener may start another pass of its own through dispatch; the list is ours.
+  std::vector<std::weak_ptr<DisplayObject>> listeners;
+  listeners.swap(pass_);
+  for (auto& w : listeners) {
+    auto o = w.lock();
+    if (!o || !o->onStage()) continue;
+    Event e;
+    e.type = EventType::EnterFrame;
+    e.target = o;
+    o->dispatch(e);
+  }
+  listeners.clear();
+  if (pass_.capacity() < listeners.capacity()) pass_.swap(listeners);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input
+
+void Runtime::pointerDown(double x, double y) { input_.push_back({Input::Down, x, y}); }
+void Runtime::pointerMove(double x, double y) { input_.push_back({Input::Move, x, y}); }
+void Runtime::pointerUp(double x, double y) { input_.push_back({Input::Up, x, y}); }
+
+void Runtime::post(std::function<void()> event) {
+  std::lock_guard lock(postedMutex_);
+  posted_.push_back(std::move(event));
+}
+
+bool Runtime::inputLocked() const { return root_ && !root_->mouseEnabled && !root_->mouseChildren; }
+
+namespace {
+// The point in the object's own units, from its parent's; false when the object has no inside.
+bool toLocal(const DisplayObject& o, Point p, Point& out) {
+  if (o.rotation == 0) {
+    if (o.scaleX == 0 || o.scaleY == 0) return false;
+    out = {(p.x - o.x) / o.scaleX, (p.y - o.y) / o.scaleY};
+    return true;
+  }
+  out = o.localTransform().inverted().apply(p);
+  return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+// Any visible part of the subtree under the point (the point in `o`'s parent's units)?
+bool subtreeHits(const DisplayObject& o, Point p) {
+  if (!o.visible) return false;
+  Point local;
+  if (!toLocal(o, p, local)) return false;
+  if (o.hitsOwn(local)) return true;
+  for (const auto& c : o.children())
+    if (subtreeHits(*c, local)) return true;
+  return false;
+}
+
+DisplayObject* hitIn(DisplayObject& o, Point p) {
+  if (!o.visible) return nullptr;
+  Point local;
+  if (!toLocal(o, p, local)) return nullptr;
+  if (!o.mouseChildren) {
+    // The whole subtree counts as this object, and only if it takes the pointer itself.
+    if (!o.mouseEnabled) return nullptr;
+    if (o.hitsOwn(local)) return &o;
+    for (const auto& c : o.children())
+      if (subtreeHits(*c, local)) return &o;
+    return nullptr;
+  }
+  const auto& kids = o.children();
+  for (size_t i = kids.size(); i-- > 0;)
+    if (DisplayObject* hit = hitIn(*kids[i], local)) return hit;
+  if (o.mouseEnabled && o.hitsOwn(local)) return &o;
+  return nullptr;
+}
+}  // namespace
+
+DisplayObject* Runtime::hitTest(double x, double y) const {
+  if (!root_ || !stage_->visible) return nullptr;
+  Point local;
+  if (!toLocal(*stage_, {x, y}, local)) return nullptr;
+  const auto& kids = stage_->children();
+  for (size_t i = kids.size(); i-- > 0;)
+    if (DisplayObject* hit = hitIn(*kids[i], local)) return hit;
+  return nullptr;
+}
+
+DisplayObject* Runtime::hovered() const { return hitTest(pointer_.x, pointer_.y); }
+
+void Runtime::bubble(DisplayObject* target, EventType type, double x, double y) {
+  if (!target) return;
+  // The path is fixed before the first listener runs: listeners may rebuild the tree.
+  std::vector<std::weak_ptr<DisplayObject>> path;
+  for (DisplayObject* o = target; o && o != stage_.get(); o = o->parent()) path.push_back(o->weak_from_this());
+  Event e;
+  e.type = type;
+  e.target = target->weak_from_this();
+  e.stageX = x;
+  e.stageY = y;
+  for (auto& w : path) {
+    auto o = w.lock();
+    if (!o || !o->onStage()) break;  // it left the tree: the rest of the path is no longer its way up
+    o->dispatch(e);
+    if (e.propagationStopped) break;
+  }
+}
+
+void Runtime::dispatchStage(EventType type, double x, double y) {
+  Event e;
+  e.type = type;
+  e.target = stage_;
+  e.stageX = x;
+  e.stageY = y;
+  stage_->dispatch(e);
+}
+
+void Runtime::dispatchInput(const Input& in) {
+  pointer_ = {in.x, in.y};
+  switch (in.kind) {
+    case Input::Down: {
+      DisplayObject* target = hitTest(in.x, in.y);
+      pressed_ = target ? target->weak_from_this() : std::weak_ptr<DisplayObject>{};
+      bubble(target, EventType::Press, in.x, in.y);
+      break;
+    }
+    case Input::Move: {
+      bubble(hitTest(in.x, in.y), EventType::Move, in.x, in.y);
+      dispatchStage(EventType::StageMove, in.x, in.y);
+      break;
+    }
+    case Input::Up: {
+      DisplayObject* target = hitTest(in.x, in.y);
+      std::weak_ptr<DisplayObject> up = target ? target->weak_from_this() : std::weak_ptr<DisplayObject>{};
+      auto pressed = pressed_.lock();
+      pressed_.reset();
+      const bool tap = target && pressed.get() == target;
+      bubble(target, EventType::Release, in.x, in.y);
+      // The stage hears every release, locked or not: a drag must always end.
+      dispatchStage(EventType::StageRelease, in.x, in.y);
+      if (tap) {
+        if (auto t = up.lock(); t && t->onStage()) bubble(t.get(), EventType::Tap, in.x, in.y);
+      }
+      break;
+    }
+  }
+}
+
+void Runtime::buildRenderList(RenderList& out) {
+  out.build(*stage_, library_);
+  changed_ = false;
+}
+
+void Runtime::trace(const std::string& line) const {
+  if (trace_) trace_(line);
+  else std::cerr << line << '\n';
+}
+
+}  // namespace rt

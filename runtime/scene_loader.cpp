@@ -1,0 +1,529 @@
+// The scene loader: scene files (JSON with comments) into the symbol library.
+//
+// Implemented:
+//  - every *.json below the scenes folder, in path order, into one library;
+//  - symbols with frames, labels, behaviour, autoplay, hit shape, per-frame art and children;
+//  - art pieces: svg files (relative to the scenes folder), icons, rects and ellipses with
+//    gradient, stroke and radius, static text; each with a unique cache key;
+//  - children: a symbol, inline art (a generated symbol "<symbol>/<child>") or a text field, with
+//    placement, span and motion keyframes;
+//  - the checks over the whole library: unknown symbols, symbols that contain themselves, and the
+//    children each behaviour class needs.
+// A fault throws SceneError with one line naming the file, the symbol and the child; a field of
+// the wrong type or with an unknown name is a fault too, so a typo never goes unnoticed.
+#include "runtime/scene_loader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace rt {
+namespace {
+
+using nlohmann::json;
+
+// Where a fault lies: the file, then the symbol and the child when known.
+struct Where {
+  std::string file;
+  std::string symbol;
+  std::string child;  // "'knob'" or "#3" for an unnamed one
+  std::string text() const {
+    std::string s = file;
+    if (!symbol.empty()) s += ": symbol '" + symbol + "'";
+    if (!child.empty()) s += ": child " + child;
+    return s;
+  }
+  [[noreturn]] void fail(const std::string& what) const { throw SceneError(text() + ": " + what); }
+};
+
+std::string childLabel(const std::string& name, size_t index) {
+  return name.empty() ? "#" + std::to_string(index + 1) : "'" + name + "'";
+}
+
+const char* typeName(const json& v) {
+  switch (v.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "a boolean";
+    case json::value_t::string: return "a string";
+    case json::value_t::array: return "a list";
+    case json::value_t::object: return "an object";
+    case json::value_t::binary: return "binary data";
+    default: return "a number";
+  }
+}
+
+// Typed reads of one object's fields, refusing unknown field names and values of the wrong type.
+class Fields {
+ public:
+  Fields(const json& object, const Where& where, const char* what, std::set<std::string> allowed)
+      : o_(object), where_(where) {
+    if (!o_.is_object()) where_.fail(std::string(what) + " must be an object, not " + typeName(o_));
+    for (auto it = o_.begin(); it != o_.end(); ++it)
+      if (!allowed.count(it.key()))
+        where_.fail("unknown field '" + it.key() + "' in " + what);
+  }
+  bool has(const char* key) const { return o_.contains(key); }
+  const json& raw(const char* key) const { return o_.at(key); }
+
+  [[noreturn]] void wrongType(const char* key, const char* wanted) const {
+    where_.fail("field '" + std::string(key) + "' must be " + wanted + ", not " + typeName(o_.at(key)));
+  }
+  double number(const char* key, double fallback) const {
+    if (!has(key)) return fallback;
+    const json& v = o_.at(key);
+    if (!v.is_number()) wrongType(key, "a number");
+    return v.get<double>();
+  }
+  int integer(const char* key, int fallback) const {
+    if (!has(key)) return fallback;
+    const json& v = o_.at(key);
+    if (!v.is_number_integer()) wrongType(key, "a whole number");
+    return v.get<int>();
+  }
+  bool boolean(const char* key, bool fallback) const {
+    if (!has(key)) return fallback;
+    const json& v = o_.at(key);
+    if (!v.is_boolean()) wrongType(key, "true or false");
+    return v.get<bool>();
+  }
+  std::string text(const char* key, const std::string& fallback = {}) const {
+    if (!has(key)) return fallback;
+    const json& v = o_.at(key);
+    if (!v.is_string()) wrongType(key, "a string");
+    return v.get<std::string>();
+  }
+  Color color(const char* key, Color fallback) const {
+    if (!has(key)) return fallback;
+    std::string hex = text(key);
+    bool ok = false;
+    Color c = Color::fromHex(hex, &ok);
+    if (!ok) where_.fail("field '" + std::string(key) + "': bad colour '" + hex + "' (use #rrggbb or #rrggbbaa)");
+    return c;
+  }
+  Rect rect(const char* key) const {
+    const json& v = o_.at(key);
+    if (!v.is_array() || v.size() != 4 || !std::all_of(v.begin(), v.end(), [](const json& n) { return n.is_number(); }))
+      wrongType(key, "a list of four numbers [x, y, w, h]");
+    return {v[0].get<double>(), v[1].get<double>(), v[2].get<double>(), v[3].get<double>()};
+  }
+  // A span [first, last] of frames, checked against `frames`.
+  std::pair<int, int> span(const char* key, int frames, const char* whose) const {
+    if (!has(key)) return {1, frames};
+    const json& v = o_.at(key);
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
+      wrongType(key, "a list of two whole numbers [first, last]");
+    int first = v[0].get<int>(), last = v[1].get<int>();
+    if (first > last)
+      where_.fail("span " + std::to_string(first) + ".." + std::to_string(last) + " runs backwards");
+    if (first < 1 || last > frames)
+      where_.fail("span " + std::to_string(first) + ".." + std::to_string(last) + " is outside " + whose + " " +
+                  std::to_string(frames) + (frames == 1 ? " frame" : " frames"));
+    return {first, last};
+  }
+  TextAlign align(const char* key) const {
+    std::string a = text(key, "left");
+    if (a == "left") return TextAlign::Left;
+    if (a == "center" || a == "centre") return TextAlign::Center;
+    if (a == "right") return TextAlign::Right;
+    where_.fail("field '" + std::string(key) + "': unknown alignment '" + a + "' (left, center or right)");
+  }
+
+ private:
+  const json& o_;
+  const Where& where_;
+};
+
+// Turns a parser's byte offset into a line and column.
+std::string position(const std::string& text, size_t byte) {
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') { ++line; col = 1; } else { ++col; }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+// The parser keeps the last of two equal keys in an object; a label or a symbol given twice must
+// be refused instead, so the keys of each object are watched while parsing.
+struct DuplicateKey {
+  std::vector<std::string> path;  // keys (and "[i]" list indices) down to the object holding it
+  std::string key;
+};
+
+json parseWatchingKeys(const std::string& text, const std::string& file) {
+  struct Level { bool isList; size_t next; std::string key; std::set<std::string> keys; };
+  std::vector<Level> levels;
+  auto elementName = [&]() -> std::string {
+    if (levels.empty()) return {};
+    Level& top = levels.back();
+    return top.isList ? "[" + std::to_string(top.next++) + "]" : top.key;
+  };
+  std::vector<std::string> names;  // name of each open level, parallel to `levels`
+  json::parser_callback_t watch = [&](int, json::parse_event_t event, json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start:
+      case json::parse_event_t::array_start:
+        names.push_back(elementName());
+        levels.push_back({event == json::parse_event_t::array_start, 0, {}, {}});
+        break;
+      case json::parse_event_t::object_end:
+      case json::parse_event_t::array_end:
+        levels.pop_back();
+        names.pop_back();
+        break;
+      case json::parse_event_t::key: {
+        Level& top = levels.back();
+        top.key = parsed.get<std::string>();
+        if (!top.keys.insert(top.key).second) {
+          std::vector<std::string> path(names.begin() + 1, names.end());
+          throw DuplicateKey{path, top.key};
+        }
+        break;
+      }
+      case json::parse_event_t::value:
+        if (!levels.empty() && levels.back().isList) ++levels.back().next;
+        break;
+    }
+    return true;
+  };
+  try {
+    return json::parse(text, watch, true, /*ignore_comments=*/true);
+  } catch (const json::parse_error& e) {
+    std::string what = e.what();
+    // Drop the library's "[json.exception...] parse error at line L, column C: " lead-in.
+    if (auto colon = what.find(": "); colon != std::string::npos && what.find("parse error") < colon)
+      what = what.substr(colon + 2);
+    throw SceneError(file + ": bad JSON at " + position(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + what);
+  } catch (const DuplicateKey& d) {
+    Where where{file, {}, {}};
+    const auto& p = d.path;
+    if (p.size() >= 2 && p[0] == "symbols") where.symbol = p[1];
+    if (p.size() == 1 && p[0] == "symbols") where.fail("symbol '" + d.key + "' is given twice");
+    if (p.size() == 3 && p[2] == "labels") where.fail("label '" + d.key + "' is given twice");
+    // The child's name is not read yet: it is named by its place in the list.
+    if (p.size() >= 4 && p[2] == "children") where.child = "#" + std::to_string(std::stoul(p[3].substr(1)) + 1);
+    where.fail("field '" + d.key + "' is given twice");
+  }
+}
+
+std::string readFile(const std::filesystem::path& path, const std::string& name) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SceneError(name + ": cannot be read");
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Reads one file's symbols into the library.
+class FileReader {
+ public:
+  FileReader(SymbolLibrary& library, std::string file, std::filesystem::path root)
+      : library_(library), file_(std::move(file)), root_(std::move(root)) {}
+
+  void read(const std::string& text) {
+    json doc = parseWatchingKeys(text, file_);
+    Where where{file_, {}, {}};
+    Fields top(doc, where, "the file", {"symbols"});
+    if (!top.has("symbols")) return;
+    const json& symbols = top.raw("symbols");
+    if (!symbols.is_object()) top.wrongType("symbols", "an object");
+    for (auto it = symbols.begin(); it != symbols.end(); ++it) readSymbol(it.key(), it.value());
+  }
+
+ private:
+  void addSymbol(Symbol symbol, const Where& where) {
+    if (const Symbol* old = library_.find(symbol.name))
+      where.fail("symbol '" + symbol.name + "' is already defined in " + old->file);
+    library_.add(std::move(symbol));
+  }
+
+  void readSymbol(const std::string& name, const json& v) {
+    Where where{file_, name, {}};
+    Fields f(v, where, "a symbol", {"frames", "labels", "behaviour", "autoplay", "hit", "art", "children"});
+    Symbol s;
+    s.name = name;
+    s.file = file_;
+    s.frames = f.integer("frames", 1);
+    if (s.frames < 1) where.fail("frames must be 1 or more, not " + std::to_string(s.frames));
+    s.behaviour = f.text("behaviour");
+    s.autoplay = f.boolean("autoplay", true);
+    if (f.has("hit")) s.hitShape = f.rect("hit");
+    if (f.has("labels")) readLabels(s, f.raw("labels"), where);
+    s.art.assign(static_cast<size_t>(s.frames), {});
+    if (f.has("art")) readArt(s, f.raw("art"), where);
+    if (f.has("children")) {
+      const json& list = f.raw("children");
+      if (!list.is_array()) f.wrongType("children", "a list");
+      for (size_t i = 0; i < list.size(); ++i) readChild(s, list[i], i);
+    }
+    addSymbol(std::move(s), where);
+  }
+
+  void readLabels(Symbol& s, const json& labels, const Where& where) {
+    if (!labels.is_object()) where.fail("field 'labels' must be an object, not " + std::string(typeName(labels)));
+    std::map<int, std::string> byFrame;
+    for (auto it = labels.begin(); it != labels.end(); ++it) {
+      const std::string& label = it.key();
+      if (!it.value().is_number_integer())
+        where.fail("label '" + label + "' must name a frame number, not " + typeName(it.value()));
+      int frame = it.value().get<int>();
+      if (frame < 1 || frame > s.frames)
+        where.fail("label '" + label + "' names frame " + std::to_string(frame) + ", outside the symbol's " +
+                   std::to_string(s.frames) + (s.frames == 1 ? " frame" : " frames"));
+      // A frame shows one label: two on one frame would make the current label ambiguous.
+      if (auto [at, fresh] = byFrame.emplace(frame, label); !fresh)
+        where.fail("labels '" + at->second + "' and '" + label + "' both name frame " + std::to_string(frame));
+      s.labels[label] = frame;
+    }
+  }
+
+  void readArt(Symbol& s, const json& list, const Where& where) {
+    if (!list.is_array()) where.fail("field 'art' must be a list, not " + std::string(typeName(list)));
+    for (size_t i = 0; i < list.size(); ++i) {
+      Where pieceWhere = where;
+      std::string piece = "art piece " + std::to_string(i + 1);
+      Fields f(list[i], pieceWhere, piece.c_str(),
+               {"rect", "ellipse", "icon", "svg", "text", "box", "fill", "to", "horizontal", "stroke",
+                "strokeWidth", "radius", "opacity", "frames", "size", "align", "bold", "wrap"});
+      ArtSpec a;
+      int kinds = 0;
+      if (f.has("rect")) { a.kind = ArtSpec::Kind::Rect; a.box = f.rect("rect"); ++kinds; }
+      if (f.has("ellipse")) { a.kind = ArtSpec::Kind::Ellipse; a.box = f.rect("ellipse"); ++kinds; }
+      if (f.has("icon")) { a.kind = ArtSpec::Kind::Icon; a.icon = f.text("icon"); ++kinds; }
+      if (f.has("svg")) { a.kind = ArtSpec::Kind::Svg; a.file = f.text("svg"); ++kinds; }
+      if (f.has("text")) { a.kind = ArtSpec::Kind::Text; a.text = f.text("text"); ++kinds; }
+      if (kinds != 1)
+        where.fail(piece + " must be exactly one of rect, ellipse, icon, svg or text");
+      bool boxed = a.kind == ArtSpec::Kind::Icon || a.kind == ArtSpec::Kind::Svg || a.kind == ArtSpec::Kind::Text;
+      if (boxed) {
+        if (!f.has("box")) where.fail(piece + " needs a 'box' [x, y, w, h]");
+        a.box = f.rect("box");
+      } else if (f.has("box")) {
+        where.fail(piece + ": a rect or ellipse gives its box itself, not in 'box'");
+      }
+      if (a.kind == ArtSpec::Kind::Icon && a.icon.empty()) where.fail(piece + ": the icon has no name");
+      if (a.kind == ArtSpec::Kind::Svg) checkSvg(a.file, where);
+      a.fill = f.color("fill", a.fill);
+      if (f.has("to")) a.gradientTo = f.color("to", {});
+      a.gradientHorizontal = f.boolean("horizontal", false);
+      if (f.has("stroke")) a.stroke = f.color("stroke", {});
+      a.strokeWidth = f.number("strokeWidth", a.stroke ? 1 : 0);
+      a.radius = f.number("radius", 0);
+      a.opacity = f.number("opacity", 1);
+      a.fontSize = f.number("size", a.fontSize);
+      a.align = f.align("align");
+      a.bold = f.boolean("bold", false);
+      a.wrap = f.boolean("wrap", true);
+      auto [first, last] = f.span("frames", s.frames, "the symbol's");
+      a.key = file_ + "#" + s.name + "#" + std::to_string(i + 1);
+      ArtId id = library_.addArt(std::move(a));
+      for (int fr = first; fr <= last; ++fr) s.art[static_cast<size_t>(fr - 1)].push_back(id);
+    }
+  }
+
+  void checkSvg(const std::string& file, const Where& where) {
+    std::filesystem::path p(file);
+    if (file.empty() || p.is_absolute())
+      where.fail("svg '" + file + "' must be a path relative to the scenes folder");
+    if (!root_.empty() && !std::filesystem::is_regular_file(root_ / p))
+      where.fail("svg file '" + file + "' is missing");
+  }
+
+  void readChild(Symbol& s, const json& v, size_t index) {
+    Where where{file_, s.name, "#" + std::to_string(index + 1)};
+    if (v.is_object() && v.contains("name") && v["name"].is_string())
+      where.child = childLabel(v["name"].get<std::string>(), index);
+    Fields f(v, where, "a child",
+             {"name", "symbol", "art", "hit", "textfield", "x", "y", "scale", "scaleX", "scaleY", "rotation",
+              "alpha", "visible", "mouseEnabled", "frames", "motion"});
+    ChildSpec c;
+    c.name = f.text("name");
+    int sources = f.has("symbol") + f.has("art") + f.has("textfield");
+    if (sources != 1) where.fail("a child needs exactly one of 'symbol', 'art' or 'textfield'");
+    if (f.has("hit") && !f.has("art")) where.fail("'hit' on a child is for inline art; give it to the symbol");
+    if (f.has("symbol")) {
+      c.symbol = f.text("symbol");
+      if (c.symbol.empty()) where.fail("the symbol's name is empty");
+    } else if (f.has("art")) {
+      Symbol inl;
+      inl.name = s.name + "/" + (c.name.empty() ? std::to_string(index + 1) : c.name);
+      inl.file = file_;
+      inl.art.assign(1, {});
+      if (f.has("hit")) inl.hitShape = f.rect("hit");
+      readArt(inl, f.raw("art"), where);
+      c.symbol = inl.name;
+      addSymbol(std::move(inl), where);
+    } else {
+      c.textField = readTextField(f.raw("textfield"), where);
+    }
+    c.x = f.number("x", 0);
+    c.y = f.number("y", 0);
+    c.scaleX = c.scaleY = f.number("scale", 1);
+    c.scaleX = f.number("scaleX", c.scaleX);
+    c.scaleY = f.number("scaleY", c.scaleY);
+    c.rotation = f.number("rotation", 0);
+    c.alpha = f.number("alpha", 1);
+    c.visible = f.boolean("visible", true);
+    c.mouseEnabled = f.boolean("mouseEnabled", true);
+    std::tie(c.firstFrame, c.lastFrame) = f.span("frames", s.frames, "the symbol's");
+    if (f.has("motion")) c.motion = readMotion(f.raw("motion"), s.frames, where);
+    s.children.push_back(std::move(c));
+  }
+
+  TextFieldSpec readTextField(const json& v, const Where& where) {
+    Fields f(v, where, "a textfield", {"text", "box", "size", "fill", "align", "bold", "wrap"});
+    TextFieldSpec t;
+    t.text = f.text("text");
+    if (!f.has("box")) where.fail("a textfield needs a 'box' [x, y, w, h]");
+    t.box = f.rect("box");
+    t.fontSize = f.number("size", t.fontSize);
+    t.color = f.color("fill", t.color);
+    t.align = f.align("align");
+    t.bold = f.boolean("bold", false);
+    t.wrap = f.boolean("wrap", true);
+    return t;
+  }
+
+  std::vector<Keyframe> readMotion(const json& list, int frames, const Where& where) {
+    if (!list.is_array()) where.fail("field 'motion' must be a list, not " + std::string(typeName(list)));
+    std::vector<Keyframe> out;
+    for (size_t i = 0; i < list.size(); ++i) {
+      std::string what = "motion keyframe " + std::to_string(i + 1);
+      Fields f(list[i], where, what.c_str(), {"frame", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha"});
+      if (!f.has("frame")) where.fail(what + " needs a 'frame'");
+      Keyframe k;
+      k.frame = f.integer("frame", 1);
+      if (k.frame < 1 || k.frame > frames)
+        where.fail(what + ": frame " + std::to_string(k.frame) + " is outside the symbol's " + std::to_string(frames) +
+                   (frames == 1 ? " frame" : " frames"));
+      auto opt = [&](const char* key) -> std::optional<double> {
+        if (!f.has(key)) return std::nullopt;
+        return f.number(key, 0);
+      };
+      k.x = opt("x");
+      k.y = opt("y");
+      k.scaleX = k.scaleY = opt("scale");
+      if (f.has("scaleX")) k.scaleX = opt("scaleX");
+      if (f.has("scaleY")) k.scaleY = opt("scaleY");
+      k.rotation = opt("rotation");
+      k.alpha = opt("alpha");
+      out.push_back(k);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Keyframe& a, const Keyframe& b) { return a.frame < b.frame; });
+    for (size_t i = 1; i < out.size(); ++i)
+      if (out[i].frame == out[i - 1].frame)
+        where.fail("two motion keyframes for frame " + std::to_string(out[i].frame));
+    return out;
+  }
+
+  SymbolLibrary& library_;
+  std::string file_;
+  std::filesystem::path root_;
+};
+
+// Does `symbol` hold the dotted `path` for every child along it? Returns "" or what is missing.
+std::string missingPart(const SymbolLibrary& library, const Symbol& symbol, std::string_view path) {
+  size_t dot = path.find('.');
+  std::string_view head = path.substr(0, dot);
+  bool found = false;
+  for (const ChildSpec& c : symbol.children) {
+    if (c.name != head) continue;
+    found = true;
+    if (dot == std::string_view::npos) continue;
+    std::string_view rest = path.substr(dot + 1);
+    if (c.symbol.empty())
+      return "'" + std::string(head) + "' is a text field, it holds no '" + std::string(rest) + "'";
+    const Symbol* inner = library.find(c.symbol);
+    if (!inner) continue;  // reported as an unknown symbol
+    std::string missing = missingPart(library, *inner, rest);
+    if (!missing.empty()) return missing;
+  }
+  if (!found) return "symbol '" + symbol.name + "' has no child '" + std::string(head) + "'";
+  return {};
+}
+
+}  // namespace
+
+void loadSceneText(SymbolLibrary& library, const std::string& text, const std::string& fileName,
+                   const std::filesystem::path& artFolder) {
+  FileReader(library, fileName, artFolder).read(text);
+}
+
+void loadSceneText(SymbolLibrary& library, const std::string& text, const std::string& fileName) {
+  loadSceneText(library, text, fileName, {});
+}
+
+void checkLibrary(const SymbolLibrary& library, const BehaviourRegistry& behaviours) {
+  const auto& symbols = library.symbols();
+  for (const auto& [name, s] : symbols) {
+    for (size_t i = 0; i < s.children.size(); ++i) {
+      const ChildSpec& c = s.children[i];
+      if (!c.symbol.empty() && !library.find(c.symbol))
+        Where{s.file, name, childLabel(c.name, i)}.fail("unknown symbol '" + c.symbol + "'");
+    }
+    if (!s.behaviour.empty() && !behaviours.find(s.behaviour))
+      Where{s.file, name, {}}.fail("unknown behaviour '" + s.behaviour + "'");
+  }
+  // A symbol that holds itself, directly or deeper, would be built without end.
+  enum Mark { Fresh, Open, Done };
+  std::map<std::string, Mark> marks;
+  std::vector<std::string> trail;
+  std::function<void(const Symbol&)> visit = [&](const Symbol& s) {
+    marks[s.name] = Open;
+    trail.push_back(s.name);
+    for (size_t i = 0; i < s.children.size(); ++i) {
+      const ChildSpec& c = s.children[i];
+      if (c.symbol.empty()) continue;
+      const Symbol& inner = *library.find(c.symbol);
+      Mark m = marks[inner.name];
+      if (m == Open) {
+        std::string loop;
+        auto from = std::find(trail.begin(), trail.end(), inner.name);
+        for (auto it = from; it != trail.end(); ++it) loop += *it + " > ";
+        Where{s.file, s.name, childLabel(c.name, i)}.fail("symbol '" + inner.name + "' contains itself (" + loop +
+                                                          inner.name + ")");
+      }
+      if (m == Fresh) visit(inner);
+    }
+    trail.pop_back();
+    marks[s.name] = Done;
+  };
+  for (const auto& [name, s] : symbols)
+    if (marks[name] == Fresh) visit(s);
+
+  for (const auto& [name, s] : symbols) {
+    if (s.behaviour.empty()) continue;
+    for (const std::string& path : behaviours.find(s.behaviour)->requiredChildren) {
+      std::string missing = missingPart(library, s, path);
+      if (!missing.empty())
+        Where{s.file, name, "'" + path + "'"}.fail("behaviour '" + s.behaviour + "' needs it, but " + missing);
+    }
+  }
+}
+
+SymbolLibrary loadScenes(const std::filesystem::path& folder, const BehaviourRegistry& behaviours) {
+  namespace fs = std::filesystem;
+  fs::path root = folder.lexically_normal();
+  if (root.has_filename() == false && root.has_parent_path()) root = root.parent_path();
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) throw SceneError(folder.string() + ": the scenes folder is missing");
+  std::vector<fs::path> files;
+  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+  if (ec) throw SceneError(folder.string() + ": cannot be read: " + ec.message());
+  std::sort(files.begin(), files.end());
+
+  // Messages name a file from the scenes folder down: "scenes/rooms/main.json".
+  fs::path shown = root.filename();
+  SymbolLibrary library;
+  for (const fs::path& file : files) {
+    std::string name = (shown / fs::relative(file, root)).generic_string();
+    loadSceneText(library, readFile(file, name), name, root);
+  }
+  checkLibrary(library, behaviours);
+  return library;
+}
+
+}  // namespace rt
