@@ -39,7 +39,11 @@ inline std::unique_ptr<rt::Runtime> load() {
 // The root on the first room screen.
 inline std::unique_ptr<rt::Runtime> roomScreen() {
   auto runtime = load();
-  runtime->start("Ads").gotoAndStop(4);
+  rt::Clip& root = runtime->start("Ads");
+  root.gotoAndStop(4);
+  // The game fades these black covers out on entering a room; without its scripts, hide them.
+  for (const char* cover : {"BlackTween", "BlackTween1"})
+    if (rt::DisplayObject* o = root.child(cover)) o->visible = false;
   return runtime;
 }
 

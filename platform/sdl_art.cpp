@@ -47,6 +47,21 @@ std::string opacity(rt::Color c) { return number(c.a / 255.0); }
 
 }  // namespace
 
+bool readWhole(const std::filesystem::path& file, std::string& out) {
+  std::FILE* f = std::fopen(file.string().c_str(), "rb");
+  if (!f) return false;
+  std::fseek(f, 0, SEEK_END);
+  const long size = std::ftell(f);
+  std::fseek(f, 0, SEEK_SET);
+  bool ok = size >= 0;
+  if (ok) {
+    out.resize(static_cast<size_t>(size));
+    ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+  }
+  std::fclose(f);
+  return ok;
+}
+
 ArtSources ArtSources::defaults() {
   const std::filesystem::path exe = besideExecutable();
   const std::filesystem::path source = ESCAPE_SOURCE_DIR;
@@ -55,6 +70,8 @@ ArtSources ArtSources::defaults() {
   if (const char* env = std::getenv("ESCAPE_SCENES"); env && *env) s.scenes = env;
   else s.scenes = firstExisting({exe.empty() ? exe : exe / "scenes", source / "scenes"});
   s.icons = firstExisting({exe.empty() ? exe : exe / iconFile, source / iconFile});
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) s.rasters = std::filesystem::path(xdg) / "escape-kestrel" / "rasters";
+  else if (const char* home = std::getenv("HOME"); home && *home) s.rasters = std::filesystem::path(home) / ".cache" / "escape-kestrel" / "rasters";
   s.fonts = firstExisting({exe.empty() ? exe : exe / "fonts" / "DejaVuSans.ttf", source / "fonts" / "DejaVuSans.ttf"})
                 .parent_path();
   return s;
@@ -67,11 +84,8 @@ ArtSources ArtSources::defaults() {
 
 void IconSet::load() {
   loaded_ = true;
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) return;
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string all = text.str();
+  std::string all;
+  if (!readWhole(file_, all)) return;
   if (all.find("\"icons\"") == std::string::npos) return;
   // The set's own size comes last in the file, after every icon.
   const std::string tail = all.substr(all.size() > 256 ? all.size() - 256 : 0);
@@ -227,6 +241,76 @@ SDL_Surface* rasteriseSvg(const std::string& svg, int pixelW, int pixelH) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(raw);
   return rgba;
+}
+
+// --- Raster cache -----------------------------------------------------------------------------
+// A file holds "ESCR", width, height and the document's hash (4 bytes each but the hash, 8), then
+// the ARGB8888 pixels row by row. Written under a temporary name and renamed, so a reader never
+// sees half a file; a file that does not match is made again.
+
+std::filesystem::path RasterCache::fileFor(const std::string& svg, int w, int h, std::uint64_t* hash) const {
+  std::uint64_t v = 1469598103934665603ull;
+  for (unsigned char c : svg) v = (v ^ c) * 1099511628211ull;
+  v = (v ^ static_cast<std::uint64_t>(w)) * 1099511628211ull;
+  v = (v ^ static_cast<std::uint64_t>(h)) * 1099511628211ull;
+  *hash = v;
+  char name[40];
+  std::snprintf(name, sizeof name, "%016llx.raster", static_cast<unsigned long long>(v));
+  return folder_ / name;
+}
+
+SDL_Surface* RasterCache::rasterise(const std::string& svg, int w, int h) {
+  if (folder_.empty() || static_cast<long>(w) * h < kMinCachedPixels) return rasteriseSvg(svg, w, h);
+  std::uint64_t hash = 0;
+  const std::filesystem::path file = fileFor(svg, w, h, &hash);
+  if (std::FILE* f = std::fopen(file.string().c_str(), "rb")) {
+    char magic[4];
+    std::uint32_t fw = 0, fh = 0;
+    std::uint64_t fhash = 0;
+    SDL_Surface* s = nullptr;
+    if (std::fread(magic, 1, 4, f) == 4 && std::memcmp(magic, "ESCR", 4) == 0 && std::fread(&fw, 4, 1, f) == 1 &&
+        std::fread(&fh, 4, 1, f) == 1 && std::fread(&fhash, 8, 1, f) == 1 && fhash == hash && fw > 0 && fh > 0 &&
+        fw <= 16384 && fh <= 16384) {
+      s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(fw), static_cast<int>(fh), 32, SDL_PIXELFORMAT_ARGB8888);
+      bool ok = s != nullptr;
+      for (int y = 0; ok && y < static_cast<int>(fh); ++y)
+        ok = std::fread(static_cast<Uint8*>(s->pixels) + y * s->pitch, 4, fw, f) == fw;
+      if (!ok && s) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+      }
+    }
+    std::fclose(f);
+    if (s) {
+      ++reads_;
+      return s;
+    }
+  }
+  SDL_Surface* s = rasteriseSvg(svg, w, h);
+  if (!s) return nullptr;
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  const std::filesystem::path temp = file.string() + ".tmp" + std::to_string(SDL_GetTicks64());
+  if (std::FILE* f = std::fopen(temp.string().c_str(), "wb")) {
+    const std::uint32_t fw = static_cast<std::uint32_t>(s->w), fh = static_cast<std::uint32_t>(s->h);
+    bool ok = std::fwrite("ESCR", 1, 4, f) == 4 && std::fwrite(&fw, 4, 1, f) == 1 && std::fwrite(&fh, 4, 1, f) == 1 &&
+              std::fwrite(&hash, 8, 1, f) == 1;
+    for (int y = 0; ok && y < s->h; ++y)
+      ok = std::fwrite(static_cast<const Uint8*>(s->pixels) + y * s->pitch, 4, fw, f) == fw;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok) std::filesystem::rename(temp, file, ec);
+    if (!ok || ec) std::filesystem::remove(temp, ec);
+    else ++writes_;
+  }
+  // Keep the folder bounded: past kMaxFiles, the oldest files go.
+  std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder_, ec))
+    if (e.path().extension() == ".raster") files.emplace_back(e.last_write_time(ec), e.path());
+  if (files.size() > static_cast<size_t>(kMaxFiles)) {
+    std::sort(files.begin(), files.end());
+    for (size_t i = 0; i + kMaxFiles * 3 / 4 < files.size(); ++i) std::filesystem::remove(files[i].second, ec);
+  }
+  return s;
 }
 
 // --- Glow -------------------------------------------------------------------------------------

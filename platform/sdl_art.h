@@ -6,6 +6,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@ struct ArtSources {
   std::filesystem::path scenes;  // the scenes folder: SVG files are relative to it
   std::filesystem::path icons;   // the icon set's icons.json
   std::filesystem::path fonts;   // folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf
+  std::filesystem::path rasters; // where large rasters are kept between runs; empty: nowhere
   // $ESCAPE_SCENES or the folders beside the executable, else the source tree's.
   static ArtSources defaults();
 };
@@ -49,6 +51,9 @@ class IconSet {
   std::map<std::string, Icon> icons_;   // icons already looked up
 };
 
+// The whole of a file; false if it cannot be read.
+bool readWhole(const std::filesystem::path& file, std::string& out);
+
 // "#rrggbb" of a colour (its alpha is given separately as an opacity).
 std::string svgColor(rt::Color c);
 
@@ -59,6 +64,25 @@ std::string shapeSvg(const rt::ArtSpec& spec, int pixelW, int pixelH, const Icon
 // Rasterises an SVG document to an RGBA surface of about `pixelW` x `pixelH` (an SVG file's own
 // aspect ratio is kept). nullptr on a document that does not parse.
 SDL_Surface* rasteriseSvg(const std::string& svg, int pixelW, int pixelH);
+
+// Large pictures take the SVG rasteriser tens of milliseconds; the pixels of each (document, size)
+// are kept in a folder so a later run, or a later screen, reads them back in a fraction of that.
+// Only rasters of at least kMinCachedPixels pixels are kept: small ones are quicker to make again.
+class RasterCache {
+ public:
+  static constexpr int kMinCachedPixels = 128 * 128;
+  static constexpr int kMaxFiles = 256;  // past this the oldest are removed
+  explicit RasterCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  // The raster of `svg` at pixelW x pixelH, from the folder or made (and kept) now.
+  SDL_Surface* rasterise(const std::string& svg, int pixelW, int pixelH);
+  int reads() const { return reads_; }
+  int writes() const { return writes_; }
+
+ private:
+  std::filesystem::path fileFor(const std::string& svg, int w, int h, std::uint64_t* hash) const;
+  std::filesystem::path folder_;
+  int reads_ = 0, writes_ = 0;
+};
 
 // The glow layer of a picture: its silhouette blurred by `blurPx` pixels and tinted with the glow
 // colour, on a surface `pad` pixels larger on every side (pad = ceil(blurPx)).

@@ -17,20 +17,6 @@ constexpr double kTwoPi = 6.283185307179586;
 
 double noteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
-// Attack, then an exponential fall, then a short release so every note ends at exactly zero.
-double envelope(double t, double length, double attack, double decayTau, double release) {
-  if (t < 0 || t >= length) return 0;
-  double e = t < attack ? t / attack : std::exp(-(t - attack) / decayTau);
-  const double left = length - t;
-  if (left < release) e *= left / release;
-  return e;
-}
-
-double triangle(double phase) {  // phase in cycles
-  double f = phase - std::floor(phase);
-  return 4.0 * std::abs(f - 0.5) - 1.0;
-}
-
 void normalise(std::vector<float>& s, float peak) {
   float top = 0;
   for (float v : s) top = std::max(top, std::abs(v));
@@ -38,15 +24,58 @@ void normalise(std::vector<float>& s, float peak) {
   for (float& v : s) v *= peak / top;
 }
 
-// Adds one note: `voice(phaseCycles, t)` shaped by the envelope, from `start` for `length` seconds.
-template <class Voice>
+// One partial of a voice: a sine at `multiple` times the note's pitch, fading on its own with
+// time constant `tau` seconds (0: it lasts as long as the note).
+struct Partial {
+  double multiple = 1, amplitude = 1, tau = 0;
+};
+
+// Adds one note from `start` for `length` seconds: a linear attack, an exponential fall with time
+// constant `decayTau`, and a linear release over the last `release` seconds, so it ends at exactly
+// zero. Sines run as two-term recurrences and the falls as running products: a 24 s tune is made
+// in a few milliseconds, with the same samples every run.
 void addNote(std::vector<float>& out, double start, double length, double hz, double gain, double attack,
-             double decayTau, double release, Voice voice) {
+             double decayTau, double release, const std::vector<Partial>& partials, bool triangleWave = false) {
   const size_t first = static_cast<size_t>(start * kSampleRate);
-  const size_t count = static_cast<size_t>(length * kSampleRate);
-  for (size_t i = 0; i < count && first + i < out.size(); ++i) {
-    const double t = static_cast<double>(i) / kSampleRate;
-    out[first + i] += static_cast<float>(gain * envelope(t, length, attack, decayTau, release) * voice(hz * t, t));
+  const size_t count = std::min(static_cast<size_t>(length * kSampleRate), out.size() - std::min(out.size(), first));
+  const double dt = 1.0 / kSampleRate;
+  const size_t attackN = std::max<size_t>(1, static_cast<size_t>(attack * kSampleRate));
+  const size_t releaseN = std::max<size_t>(1, static_cast<size_t>(release * kSampleRate));
+  const double fall = std::exp(-dt / decayTau);
+  struct Osc { double y1, y2, k, amp, fade, fadeStep; };
+  std::vector<Osc> osc;
+  for (const Partial& p : partials) {
+    const double w = kTwoPi * hz * p.multiple * dt;
+    // y[n] = sin(n w): y[-1] = -sin(w), y[-2] = -sin(2w).
+    osc.push_back({-std::sin(w), -std::sin(2 * w), 2 * std::cos(w), p.amplitude, 1.0,
+                   p.tau > 0 ? std::exp(-dt / p.tau) : 1.0});
+  }
+  double env = 1.0;
+  for (size_t i = 0; i < count; ++i) {
+    double e;
+    if (i < attackN) {
+      e = static_cast<double>(i) / static_cast<double>(attackN);
+    } else {
+      env *= fall;
+      e = env;
+    }
+    const size_t left = count - i;
+    if (left < releaseN) e *= static_cast<double>(left) / static_cast<double>(releaseN);
+    double v = 0;
+    if (triangleWave) {
+      const double ph = hz * static_cast<double>(i) * dt;
+      const double f = ph - std::floor(ph);
+      v = 4.0 * std::abs(f - 0.5) - 1.0;
+    } else {
+      for (Osc& o : osc) {
+        const double y = o.k * o.y1 - o.y2;
+        o.y2 = o.y1;
+        o.y1 = y;
+        v += o.amp * o.fade * y;
+        o.fade *= o.fadeStep;
+      }
+    }
+    out[first + i] += static_cast<float>(gain * e * v);
   }
 }
 
@@ -76,16 +105,12 @@ std::vector<float> synthesiseMusic() {
   for (int bar = 0; bar < bars; ++bar) {
     const double at = bar * 4 * beat;
     for (int n : chords[bar])
-      addNote(out, at, 4 * beat, noteHz(n), 0.10, 0.35, 20.0, 0.4,
-              [](double ph, double) { return triangle(ph); });
+      addNote(out, at, 4 * beat, noteHz(n), 0.10, 0.35, 20.0, 0.4, {}, true);
     for (int half = 0; half < 2; ++half)
-      addNote(out, at + half * 2 * beat, 2 * beat, noteHz(roots[bar]), 0.30, 0.01, 0.6, 0.08,
-              [](double ph, double) { return std::sin(kTwoPi * ph); });
+      addNote(out, at + half * 2 * beat, 2 * beat, noteHz(roots[bar]), 0.30, 0.01, 0.6, 0.08, {{1, 1, 0}});
     double t = at;
     for (const Note& note : melody[static_cast<size_t>(bar)]) {
-      addNote(out, t, note.beats * beat, noteHz(note.midi), 0.22, 0.012, 0.45, 0.05, [](double ph, double) {
-        return std::sin(kTwoPi * ph) + 0.3 * std::sin(2 * kTwoPi * ph);
-      });
+      addNote(out, t, note.beats * beat, noteHz(note.midi), 0.22, 0.012, 0.45, 0.05, {{1, 1, 0}, {2, 0.3, 0}});
       t += note.beats * beat;
     }
   }
@@ -112,10 +137,7 @@ std::vector<float> synthesiseClick() {
 // 1 s: E6 then B6, each a bell of three partials ringing out.
 std::vector<float> synthesiseChime() {
   std::vector<float> out(static_cast<size_t>(1.0 * kSampleRate), 0.0f);
-  auto bell = [](double ph, double t) {
-    return std::sin(kTwoPi * ph) + 0.4 * std::sin(2 * kTwoPi * ph) * std::exp(-t / 0.15) +
-           0.15 * std::sin(3 * kTwoPi * ph) * std::exp(-t / 0.08);
-  };
+  const std::vector<Partial> bell{{1, 1, 0}, {2, 0.4, 0.15}, {3, 0.15, 0.08}};
   addNote(out, 0.0, 1.0, noteHz(88), 0.5, 0.003, 0.3, 0.05, bell);
   addNote(out, 0.09, 0.91, noteHz(95), 0.45, 0.003, 0.3, 0.05, bell);
   normalise(out, 0.7f);

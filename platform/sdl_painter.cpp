@@ -39,7 +39,7 @@ int quantisePixels(double n) {
 }
 
 Painter::Painter(SDL_Renderer* renderer, ArtSources sources, Trace trace)
-    : renderer_(renderer), sources_(std::move(sources)), trace_(std::move(trace)), icons_(sources_.icons) {
+    : renderer_(renderer), sources_(std::move(sources)), trace_(std::move(trace)), icons_(sources_.icons), rasters_(sources_.rasters) {
   if (TTF_Init() == 0) ttfStarted_ = true;
   else traceOnce("ttf", std::string("text: font engine failed to start: ") + TTF_GetError());
 }
@@ -69,6 +69,7 @@ void Painter::drawFrame(const rt::RenderList& list, const rt::SymbolLibrary& lib
                         const std::vector<rt::Overlay*>& overlays) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  if (SDL_GetRendererOutputSize(renderer_, &outW_, &outH_) != 0) outW_ = outH_ = 0;
   const auto& cmds = list.commands;
   for (size_t i = 0; i < cmds.size();) {
     if (!cmds[i].glow) {
@@ -118,6 +119,7 @@ void Painter::drawArt(const rt::ArtSpec& art, const rt::Affine& toStage, double 
   }
   if (art.box.empty()) return;
   const rt::Affine px = toPixels(sx_, sy_, toStage);
+  if (offScreen(art.box, px, glow ? glow->blur * std::max(sx_, sy_) : 0)) return;
   const int w = quantisePixels(art.box.w * std::hypot(px.a, px.b));
   const int h = quantisePixels(art.box.h * std::hypot(px.c, px.d));
   if (w <= 0 || h <= 0) return;
@@ -131,6 +133,16 @@ void Painter::drawArt(const rt::ArtSpec& art, const rt::Affine& toStage, double 
   }
   // Nothing to draw from: the icon set or the picture file is missing.
   placeholder(art.kind == rt::ArtSpec::Kind::Svg ? art.file : art.icon, art.box, toStage, alpha);
+}
+
+bool Painter::offScreen(const rt::Rect& box, const rt::Affine& m, double marginPx) const {
+  if (outW_ <= 0 || outH_ <= 0) return false;
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (auto [x, y] : {std::pair{box.x, box.y}, {box.x + box.w, box.y}, {box.x, box.y + box.h}, {box.x + box.w, box.y + box.h}}) {
+    const double px = m.a * x + m.c * y + m.tx, py = m.b * x + m.d * y + m.ty;
+    x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+  }
+  return x1 + marginPx < 0 || y1 + marginPx < 0 || x0 - marginPx > outW_ || y0 - marginPx > outH_;
 }
 
 void Painter::placeholder(const std::string& label, const rt::Rect& box, const rt::Affine& toStage, double alpha) {
@@ -154,14 +166,12 @@ void Painter::placeholder(const std::string& label, const rt::Rect& box, const r
 SDL_Surface* Painter::rasterise(const rt::ArtSpec& art, int w, int h) {
   if (art.kind == rt::ArtSpec::Kind::Svg) {
     const std::filesystem::path file = sources_.scenes / art.file;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!readWhole(file, text)) {
       traceOnce("svg:" + art.file, "art: picture file not found: " + art.file + "; a labelled box is drawn instead");
       return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    SDL_Surface* s = rasteriseSvg(text.str(), w, h);
+    SDL_Surface* s = rasters_.rasterise(text, w, h);
     if (!s) traceOnce("svg:" + art.file, "art: picture file does not read as SVG: " + art.file);
     return s;
   }
@@ -178,7 +188,7 @@ SDL_Surface* Painter::rasterise(const rt::ArtSpec& art, int w, int h) {
       return nullptr;
     }
   }
-  return rasteriseSvg(shapeSvg(art, w, h, icon ? &*icon : nullptr), w, h);
+  return rasters_.rasterise(shapeSvg(art, w, h, icon ? &*icon : nullptr), w, h);
 }
 
 Painter::Entry* Painter::store(Key key, SDL_Surface* surface, int pad) {
@@ -295,6 +305,9 @@ void Painter::drawText(const rt::TextFieldSpec& style, const std::string& text, 
   const rt::Affine px = toPixels(sx_, sy_, toStage);
   const double kx = std::hypot(px.a, px.b), ky = std::hypot(px.c, px.d);
   if (kx <= 0 || ky <= 0) return;
+  if (offScreen(rt::Rect{box.x - box.w, box.y, box.w * 3, box.h + style.fontSize * 4}, px,
+                glow ? glow->blur * std::max(sx_, sy_) : 0))
+    return;  // generous: a line may run past its box
   const int size = std::clamp(static_cast<int>(std::lround(style.fontSize * ky)), 1, 512);
   // Text is laid out at the vertical scale and stretched across like the rest of the stage, so a
   // line wraps at the same word whatever the window's shape.

@@ -55,6 +55,7 @@ class Painter {
   // For tests and benchmarks.
   int rasterisations() const { return rasterisations_; }
   size_t cachedTextures() const { return cache_.size(); }
+  const RasterCache& rasterCache() const { return rasters_; }
 
  private:
   struct Entry {
@@ -95,6 +96,8 @@ class Painter {
   SDL_Surface* renderTextSurface(const rt::TextFieldSpec& style, const std::string& text, int px, int wrapPx);
   Entry* store(Key key, SDL_Surface* surface, int pad);
   void placeholder(const std::string& label, const rt::Rect& box, const rt::Affine& toStage, double alpha);
+  // Lies wholly outside the frame (hidden menus wait above the stage): neither drawn nor rasterised.
+  bool offScreen(const rt::Rect& box, const rt::Affine& pixels, double marginPx) const;
   void blit(const Entry& e, rt::Rect box, const rt::Affine& pixels, double alpha);
   TTF_Font* font(int px, bool bold);
   void traceOnce(const std::string& what, const std::string& line);
@@ -103,7 +106,9 @@ class Painter {
   ArtSources sources_;
   Trace trace_;
   IconSet icons_;
+  RasterCache rasters_;
   double sx_ = 1, sy_ = 1;
+  int outW_ = 0, outH_ = 0;  // the frame being drawn, in pixels
   std::unordered_map<Key, Entry, KeyHash, KeyEq> cache_;
   size_t cacheBytes_ = 0;
   std::uint64_t frame_ = 1;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,6 +44,7 @@ class PainterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     sources_ = platform::ArtSources::defaults();
+    sources_.rasters.clear();  // every picture made fresh, nothing left behind
     addRect({0, 0, 800, 480}, rt::Color{32, 32, 64, 255});
   }
   rt::DrawCommand& addArt(rt::ArtSpec spec, rt::Affine at = {}, double alpha = 1) {
@@ -337,6 +339,49 @@ TEST_F(PainterTest, ArtIsRasterisedOnceAndAgainAfterAResize) {
   EXPECT_LE(soft, 2);
 }
 
+TEST(RasterCache, KeepsLargeRastersBetweenRunsAndRemakesDamagedFiles) {
+  const auto dir = std::filesystem::temp_directory_path() / ("escape-rasters-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  rt::ArtSpec a;
+  a.kind = rt::ArtSpec::Kind::Ellipse;
+  a.box = {0, 0, 300, 200};
+  a.fill = rt::Color{10, 200, 90, 255};
+  a.gradientTo = rt::Color{200, 10, 90, 255};
+  const std::string doc = platform::shapeSvg(a, 300, 200);
+  auto same = [](SDL_Surface* x, SDL_Surface* y) {
+    if (!x || !y || x->w != y->w || x->h != y->h) return false;
+    for (int row = 0; row < x->h; ++row)
+      if (std::memcmp(static_cast<Uint8*>(x->pixels) + row * x->pitch, static_cast<Uint8*>(y->pixels) + row * y->pitch,
+                      static_cast<size_t>(x->w) * 4) != 0)
+        return false;
+    return true;
+  };
+  SurfacePtr made(platform::rasteriseSvg(doc, 300, 200));
+  {
+    platform::RasterCache first(dir);
+    SurfacePtr s(first.rasterise(doc, 300, 200));
+    EXPECT_EQ(first.writes(), 1);
+    EXPECT_TRUE(same(s.get(), made.get()));
+    SurfacePtr small(first.rasterise(platform::shapeSvg(a, 30, 20), 30, 20));
+    EXPECT_EQ(first.writes(), 1) << "small rasters are not kept";
+  }
+  {
+    platform::RasterCache second(dir);
+    SurfacePtr s(second.rasterise(doc, 300, 200));
+    EXPECT_EQ(second.reads(), 1);
+    EXPECT_EQ(second.writes(), 0);
+    EXPECT_TRUE(same(s.get(), made.get())) << "read back pixel for pixel";
+  }
+  for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::resize_file(e.path(), 30);
+  {
+    platform::RasterCache third(dir);
+    SurfacePtr s(third.rasterise(doc, 300, 200));
+    EXPECT_EQ(third.reads(), 0) << "a cut-off file is not trusted";
+    EXPECT_TRUE(same(s.get(), made.get()));
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(PixelSizes, AreExactWhenSmallAndStepUpWhenLarge) {
   struct Case { double n; int want; } cases[] = {
       {0, 0}, {1, 1}, {31.2, 32}, {32, 32}, {33, 34}, {100, 100}, {101, 104}, {300, 304}, {1e9, 4096}};
@@ -395,7 +440,9 @@ TEST(Screenshot, SavesTheStageAsPng) {
   runtime.start("root");
   const auto file = std::filesystem::temp_directory_path() / ("escape-shot-" + std::to_string(::getpid()) + ".png");
   std::string error;
-  ASSERT_TRUE(platform::saveScreenshot(runtime, {}, file, 800, 480, platform::ArtSources::defaults(), &error)) << error;
+  platform::ArtSources sources = platform::ArtSources::defaults();
+  sources.rasters.clear();
+  ASSERT_TRUE(platform::saveScreenshot(runtime, {}, file, 800, 480, sources, &error)) << error;
   SurfacePtr png(IMG_Load(file.string().c_str()));
   std::filesystem::remove(file);
   ASSERT_TRUE(png);
@@ -406,10 +453,9 @@ TEST(Screenshot, SavesTheStageAsPng) {
   EXPECT_TRUE(near(pixel(argb.get(), 500, 100), {0, 0, 0}, 1));
   EXPECT_TRUE(runtime.changed()) << "a screenshot leaves the window's redraw pending";
 
-  EXPECT_FALSE(platform::saveScreenshot(runtime, {}, "/no-such-folder/x.png", 800, 480,
-                                        platform::ArtSources::defaults(), &error));
+  EXPECT_FALSE(platform::saveScreenshot(runtime, {}, "/no-such-folder/x.png", 800, 480, sources, &error));
   EXPECT_NE(error.find("x.png"), std::string::npos) << error;
-  EXPECT_FALSE(platform::saveScreenshot(runtime, {}, file, 0, 480, platform::ArtSources::defaults(), &error));
+  EXPECT_FALSE(platform::saveScreenshot(runtime, {}, file, 0, 480, sources, &error));
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ class WindowTest : public ::testing::Test {
     o.fixedStepMs = rt::kTickMs;
     o.maxFrames = 4;
     o.trace = [](const std::string&) {};
+    o.sources.rasters.clear();
     return o;
   }
   static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
