@@ -126,6 +126,7 @@ std::string keyName(const SDL_Keysym& key) {
 void SdlFrontend::handle(const SDL_Event& e, rt::Runtime& runtime) {
   switch (e.type) {
     case SDL_QUIT:
+    case SDL_APP_TERMINATING:
       closeRequested_ = true;
       break;
     case SDL_APP_WILLENTERBACKGROUND:
@@ -234,7 +235,8 @@ void SdlFrontend::updateCursor(rt::Runtime& runtime) {
 
 int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) {
   if (!renderer_) return kExitNoDisplay;
-  if (options_.app) {
+  if (options_.app && !invoked_) {
+    invoked_ = true;
     rt::Application* app = options_.app;
     runtime.post([app] { app->emit(rt::AppEvent::Invoke); });
   }
@@ -253,6 +255,7 @@ int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) 
       if (onQuit) onQuit();
       return kExitOk;
     }
+    if (options_.everyFrame) options_.everyFrame();
     // 2. The clock: wall time since the last pass, clamped so a stall does not rush the game.
     const Uint64 now = SDL_GetPerformanceCounter();
     const double ms = std::clamp(static_cast<double>(now - last) * toMs, 0.0, options_.maxStepMs);

@@ -41,6 +41,7 @@ struct FrontendOptions {
   double fixedStepMs = 0;               // > 0: this much virtual time a pass instead of wall time
   int idleWaitMs = 8;                   // how long a frame with nothing to draw waits for events
   int maxFrames = 0;                    // passes of the loop before returning; 0: until closed
+  std::function<void()> everyFrame;     // run each pass before the clock moves (network polling)
 };
 
 // Exit codes of the game's executable.
@@ -93,6 +94,7 @@ class SdlFrontend {
   bool closeRequested_ = false;
   bool active_ = false;            // the first focus or foreground event is an activation
   bool hand_ = false;
+  bool invoked_ = false;           // the application's Invoke is sent once, on the first run
   bool pointerMoved_ = false;
   bool overlayCaptured_ = false;   // the press went to an overlay: its moves and release do too
   std::optional<rt::Point> pendingMove_;

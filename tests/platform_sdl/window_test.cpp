@@ -267,9 +267,12 @@ TEST_F(WindowTest, OverlayThatTakesTouchesGetsThePressFirst) {
 TEST_F(WindowTest, DrawsWhenSomethingChangedAndRescalesAfterAResize) {
   auto o = options(800, 480);
   o.maxFrames = 6;
+  int polls = 0;
+  o.everyFrame = [&polls] { ++polls; };
   platform::SdlFrontend fe(o);
   ASSERT_TRUE(fe.open());
   fe.run(*runtime_, {});
+  EXPECT_EQ(polls, 6) << "the per-frame hook (network polling) runs on every pass, drawn or not";
   const int drawn = fe.framesDrawn();
   EXPECT_GE(drawn, 1);
   EXPECT_LT(drawn, 6) << "an unchanging stage is not drawn on every pass";
