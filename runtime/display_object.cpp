@@ -16,6 +16,7 @@ namespace rt {
 DisplayObject::DisplayObject(Runtime* runtime, std::string objectName)
     : name(std::move(objectName)), runtime_(runtime) {}
 
+
 DisplayObject::~DisplayObject() {
   // Someone may still hold a child: it must not point back at a parent that is gone.
   for (auto& c : children_) c->parent_ = nullptr;
@@ -261,6 +262,14 @@ Clip::Clip(Runtime& runtime, const Symbol& symbol)
   std::vector<std::weak_ptr<DisplayObject>> created;
   syncChildren(0, 1, created);
   applyMotion(1);
+  measureArt();
+}
+
+void Clip::measureArt() {
+  const auto& art = currentArt();
+  artCount_ = art.size();
+  artBounds_ = {};
+  for (ArtId id : art) artBounds_ = artBounds_.united(runtime_->library().art(id).box);
 }
 
 Clip::~Clip() = default;
@@ -354,6 +363,7 @@ void Clip::moveTo(int frame) {
   const bool first = !entered_;
   entered_ = true;
   frame_ = frame;
+  measureArt();
   markChanged();
 
   // 1. Children: the frame-1 children were built with the clip, so the first entry keeps them.
@@ -489,15 +499,13 @@ const std::vector<ArtId>& Clip::currentArt() const {
   return f < symbol_->art.size() ? symbol_->art[f] : none;
 }
 
-Rect Clip::ownBounds() const {
-  Rect r;
-  for (ArtId id : currentArt()) r = r.united(runtime_->library().art(id).box);
-  return r;
-}
+Rect Clip::ownBounds() const { return artBounds_; }
 
 bool Clip::hitsOwn(Point local) const {
   if (hitShape) return hitShape->contains(local);
   if (symbol_->hitShape) return symbol_->hitShape->contains(local);
+  if (!artBounds_.contains(local)) return false;
+  if (artCount_ == 1) return true;
   for (ArtId id : currentArt())
     if (runtime_->library().art(id).box.contains(local)) return true;
   return false;

@@ -32,16 +32,26 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   DisplayObject(const DisplayObject&) = delete;
   DisplayObject& operator=(const DisplayObject&) = delete;
 
-  // Placement and look. Setting them marks the runtime's picture as changed.
-  std::string name;
+  // Placement and look. Setting them marks the runtime's picture as changed. (What a hit test and
+  // the render list read comes first and together: they visit every object of the tree.)
   double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
   bool visible = true;
   bool mouseEnabled = true;   // false: this object itself is never hit
   bool mouseChildren = true;  // false: the subtree is hit as this object
   bool buttonMode = false;    // hand cursor over it
   bool tabEnabled = true;     // keyboard focus order
-  std::optional<Glow> glow;   // the glow filter; reset() removes every filter
+ private:
+  bool isClip_ = false;  // set by Clip: the tick tells clips apart without a dynamic_cast
+ public:
   std::optional<Rect> hitShape;
+ private:
+  std::vector<std::shared_ptr<DisplayObject>> children_;
+ protected:
+  Rect artBounds_;        // clips: bounds of the current frame's art, so most hit tests end here
+  size_t artCount_ = 0;   // clips: pieces of art on the current frame
+ public:
+  std::string name;
+  std::optional<Glow> glow;   // the glow filter; reset() removes every filter
   void setScale(double s) { scaleX = scaleY = s; }
 
   // Property bag.
@@ -103,13 +113,11 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  private:
   void attach(std::shared_ptr<DisplayObject> child, int index);
   DisplayObject* parent_ = nullptr;
-  std::vector<std::shared_ptr<DisplayObject>> children_;
   std::map<std::string, PropValue> props_;
   // Shared so that a dispatch can hold on to the listeners it started with, whatever they do.
   struct Slot { ListenerId id; std::shared_ptr<Listener> fn; };
   std::map<EventType, std::vector<Slot>> listeners_;
   ListenerId nextListener_ = 1;
-  bool isClip_ = false;  // set by Clip: the tick tells clips apart without a dynamic_cast
 };
 
 // A clip: a display object with a timeline of numbered, optionally labelled frames, built from a
@@ -160,6 +168,7 @@ class Clip : public DisplayObject {
   void applyMotion(int frame);
   std::shared_ptr<DisplayObject> build(const ChildSpec& spec);
   void enterNew(std::vector<std::weak_ptr<DisplayObject>>& created);
+  void measureArt();
   const Symbol* symbol_;
   int frame_ = 1;
   bool entered_ = false;

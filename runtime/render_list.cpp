@@ -6,8 +6,24 @@
 namespace rt {
 
 namespace {
+// The list is rebuilt in place every frame: slots are reused so that a frame does not allocate.
+struct Writer {
+  std::vector<DrawCommand>& out;
+  size_t used = 0;
+  DrawCommand& next(DrawCommand::Kind kind) {
+    if (used == out.size()) out.emplace_back();
+    DrawCommand& cmd = out[used++];
+    if (cmd.kind == DrawCommand::Kind::Text && kind == DrawCommand::Kind::Art) {
+      cmd.text.clear();
+      cmd.style = {};
+    }
+    cmd.kind = kind;
+    return cmd;
+  }
+};
+
 void collect(const DisplayObject& o, const Affine& parent, double parentAlpha, const SymbolLibrary& library,
-             std::vector<DrawCommand>& out) {
+             Writer& out) {
   if (!o.visible || o.alpha <= 0) return;
   const Affine m = parent * o.localTransform();
   const double alpha = parentAlpha * o.alpha;
@@ -16,8 +32,7 @@ void collect(const DisplayObject& o, const Affine& parent, double parentAlpha, c
     for (ArtId id : clip->currentArt()) {
       const ArtSpec& art = library.art(id);
       if (art.opacity <= 0) continue;
-      DrawCommand& cmd = out.emplace_back();
-      cmd.kind = DrawCommand::Kind::Art;
+      DrawCommand& cmd = out.next(DrawCommand::Kind::Art);
       cmd.art = id;
       cmd.box = art.box;
       cmd.transform = m;
@@ -26,8 +41,8 @@ void collect(const DisplayObject& o, const Affine& parent, double parentAlpha, c
     }
   } else if (const TextField* text = self.asTextField()) {
     if (!text->text().empty()) {
-      DrawCommand& cmd = out.emplace_back();
-      cmd.kind = DrawCommand::Kind::Text;
+      DrawCommand& cmd = out.next(DrawCommand::Kind::Text);
+      cmd.art = -1;
       cmd.box = text->style.box;
       cmd.transform = m;
       cmd.alpha = alpha;
@@ -41,9 +56,10 @@ void collect(const DisplayObject& o, const Affine& parent, double parentAlpha, c
 }  // namespace
 
 void RenderList::build(const DisplayObject& stage, const SymbolLibrary& library) {
-  commands.clear();
-  if (!stage.visible || stage.alpha <= 0) return;
-  for (const auto& c : stage.children()) collect(*c, stage.localTransform(), stage.alpha, library, commands);
+  Writer out{commands};
+  if (stage.visible && stage.alpha > 0)
+    for (const auto& c : stage.children()) collect(*c, stage.localTransform(), stage.alpha, library, out);
+  commands.resize(out.used);
 }
 
 }  // namespace rt

@@ -166,54 +166,63 @@ bool Runtime::inputLocked() const { return root_ && !root_->mouseEnabled && !roo
 
 namespace {
 // The point in the object's own units, from its parent's; false when the object has no inside.
-bool toLocal(const DisplayObject& o, Point p, Point& out) {
+// (Coordinates go as plain doubles: this runs for every object of the tree on each hit test.)
+inline bool toLocal(const DisplayObject& o, double px, double py, double& lx, double& ly) {
   if (o.rotation == 0) {
+    if (o.scaleX == 1 && o.scaleY == 1) {
+      lx = px - o.x;
+      ly = py - o.y;
+      return true;
+    }
     if (o.scaleX == 0 || o.scaleY == 0) return false;
-    out = {(p.x - o.x) / o.scaleX, (p.y - o.y) / o.scaleY};
+    lx = (px - o.x) / o.scaleX;
+    ly = (py - o.y) / o.scaleY;
     return true;
   }
-  out = o.localTransform().inverted().apply(p);
-  return std::isfinite(out.x) && std::isfinite(out.y);
+  const Point p = o.localTransform().inverted().apply({px, py});
+  lx = p.x;
+  ly = p.y;
+  return std::isfinite(lx) && std::isfinite(ly);
 }
 
 // Any visible part of the subtree under the point (the point in `o`'s parent's units)?
-bool subtreeHits(const DisplayObject& o, Point p) {
+bool subtreeHits(const DisplayObject& o, double px, double py) {
   if (!o.visible) return false;
-  Point local;
-  if (!toLocal(o, p, local)) return false;
-  if (o.hitsOwn(local)) return true;
+  double lx, ly;
+  if (!toLocal(o, px, py, lx, ly)) return false;
+  if (o.hitsOwn({lx, ly})) return true;
   for (const auto& c : o.children())
-    if (subtreeHits(*c, local)) return true;
+    if (subtreeHits(*c, lx, ly)) return true;
   return false;
 }
 
-DisplayObject* hitIn(DisplayObject& o, Point p) {
+DisplayObject* hitIn(DisplayObject& o, double px, double py) {
   if (!o.visible) return nullptr;
-  Point local;
-  if (!toLocal(o, p, local)) return nullptr;
+  double lx, ly;
+  if (!toLocal(o, px, py, lx, ly)) return nullptr;
   if (!o.mouseChildren) {
     // The whole subtree counts as this object, and only if it takes the pointer itself.
     if (!o.mouseEnabled) return nullptr;
-    if (o.hitsOwn(local)) return &o;
+    if (o.hitsOwn({lx, ly})) return &o;
     for (const auto& c : o.children())
-      if (subtreeHits(*c, local)) return &o;
+      if (subtreeHits(*c, lx, ly)) return &o;
     return nullptr;
   }
   const auto& kids = o.children();
   for (size_t i = kids.size(); i-- > 0;)
-    if (DisplayObject* hit = hitIn(*kids[i], local)) return hit;
-  if (o.mouseEnabled && o.hitsOwn(local)) return &o;
+    if (DisplayObject* hit = hitIn(*kids[i], lx, ly)) return hit;
+  if (o.mouseEnabled && o.hitsOwn({lx, ly})) return &o;
   return nullptr;
 }
 }  // namespace
 
 DisplayObject* Runtime::hitTest(double x, double y) const {
   if (!root_ || !stage_->visible) return nullptr;
-  Point local;
-  if (!toLocal(*stage_, {x, y}, local)) return nullptr;
+  double lx, ly;
+  if (!toLocal(*stage_, x, y, lx, ly)) return nullptr;
   const auto& kids = stage_->children();
   for (size_t i = kids.size(); i-- > 0;)
-    if (DisplayObject* hit = hitIn(*kids[i], local)) return hit;
+    if (DisplayObject* hit = hitIn(*kids[i], lx, ly)) return hit;
   return nullptr;
 }
 

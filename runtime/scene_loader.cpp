@@ -40,7 +40,10 @@ struct Where {
 };
 
 std::string childLabel(const std::string& name, size_t index) {
-  return name.empty() ? "#" + std::to_string(index + 1) : "'" + name + "'";
+  // Built by appending: g++ 12 gives a false -Wrestrict for `"#" + std::to_string(...)` here.
+  std::string label;
+  if (name.empty()) return label.append(1, '#').append(std::to_string(index + 1));
+  return label.append(1, '\'').append(name).append(1, '\'');
 }
 
 const char* typeName(const json& v) {
@@ -58,11 +61,11 @@ const char* typeName(const json& v) {
 // Typed reads of one object's fields, refusing unknown field names and values of the wrong type.
 class Fields {
  public:
-  Fields(const json& object, const Where& where, const char* what, std::set<std::string> allowed)
+  Fields(const json& object, const Where& where, const char* what, std::initializer_list<std::string_view> allowed)
       : o_(object), where_(where) {
     if (!o_.is_object()) where_.fail(std::string(what) + " must be an object, not " + typeName(o_));
     for (auto it = o_.begin(); it != o_.end(); ++it)
-      if (!allowed.count(it.key()))
+      if (std::find(allowed.begin(), allowed.end(), std::string_view(it.key())) == allowed.end())
         where_.fail("unknown field '" + it.key() + "' in " + what);
   }
   bool has(const char* key) const { return o_.contains(key); }

@@ -17,6 +17,8 @@ class RecordingBrowser : public Browser {
  public:
   bool open(const std::string& url) override;  // same http/https rule as the real one
   std::vector<std::string> opened;
+  std::vector<std::string> refused;  // addresses turned away by the rule
+  const std::string& last() const;   // the last address opened, "" for none
 };
 
 bool isWebAddress(const std::string& url);  // http:// or https:// with a host

@@ -1,5 +1,9 @@
 // Every outside service the game uses, handed to it in one bundle.
 #pragma once
+#include <map>
+#include <memory>
+#include <string>
+
 #include "runtime/services/ads.h"
 #include "runtime/services/application.h"
 #include "runtime/services/audio.h"
@@ -15,6 +19,17 @@ class StoreFactory {
  public:
   virtual ~StoreFactory() = default;
   virtual Store& open(const std::string& name) = 0;  // the same store for the same name
+};
+
+// The stores for tests: each name gets its own MemoryStore, kept for the factory's life, so a
+// second run of the game on the same factory finds what the first one left.
+class MemoryStoreFactory : public StoreFactory {
+ public:
+  Store& open(const std::string& name) override;
+  MemoryStore* find(const std::string& name);  // nullptr when never opened
+
+ private:
+  std::map<std::string, std::unique_ptr<MemoryStore>> stores_;
 };
 
 struct Services {

@@ -46,6 +46,15 @@ class Store {
   virtual bool flush() = 0;
 };
 
+// The stored form of a value: JSON in which an integer is written without a point and a number
+// always with one (2.0 stays a number), so every type reads back as it was written. Numbers that
+// JSON cannot hold (infinities, NaN) are written as {"number":"inf"|"-inf"|"nan"}.
+std::string encodeStoreValue(const StoreValue& value);
+// nullopt for text that is not a value of this form (an integer outside 32 bits among them).
+std::optional<StoreValue> decodeStoreValue(const std::string& text);
+// What one key adds to `size()`: the bytes of the key and of its stored form.
+std::size_t storedBytes(const std::string& key, const StoreValue& value);
+
 // The store for tests: everything in memory; `flushes()` counts the flushes.
 class MemoryStore : public Store {
  public:
@@ -57,6 +66,7 @@ class MemoryStore : public Store {
   void clear() override { data_.clear(); flushed_.clear(); }
   bool flush() override { flushed_ = data_; ++flushes_; return true; }
   int flushes() const { return flushes_; }
+  void reload() { data_ = flushed_; }  // drops unflushed writes, as a killed process would
   const std::map<std::string, StoreValue>& flushed() const { return flushed_; }  // what a new process would read
 
  private:

@@ -1,0 +1,42 @@
+// Runs scenario scripts: each file from a fresh start, one command a line, `#` starts a comment.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "app/script/script.h"
+
+namespace script {
+
+struct RunOptions {
+  std::filesystem::path dataDir;           // empty: a fresh temporary folder per file, removed after it
+  std::function<void(Context&)> prepare;   // called on each fresh context before the first line
+  std::ostream* out = nullptr;             // `dump` without a file; default std::cout
+};
+
+// 0: every expectation held; 1: an expectation failed; 2: a script error.
+struct Outcome {
+  int code = 0;
+  std::string message;  // "FILE:LINE: ..." when code is not 0
+};
+
+Outcome runScript(const std::string& text, const std::filesystem::path& file, const RunOptions& options = {});
+Outcome runScriptFile(const std::filesystem::path& file, const RunOptions& options = {});
+
+// escape-script FILE... [--data-dir DIR]: the worst outcome of all files; messages go to `err`.
+int runMain(int argc, char** argv, std::ostream& err);
+
+// The JSON of `dump`: every section added with addDumpSection, in turn.
+nlohmann::json dumpJson(Context& ctx);
+
+// The small behaviour classes a test scene may name ("Stepper", "PressStepper", "Locker",
+// "Dragger"); every fresh Context holds them in its sceneBehaviours.
+void addTestSceneBehaviours(rt::BehaviourRegistry& registry);
+
+// The words of one line, quotes removed, comment dropped; ScriptError for an unclosed quote.
+std::vector<std::string> splitLine(const std::string& line);
+
+}  // namespace script

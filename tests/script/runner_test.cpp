@@ -1,0 +1,300 @@
+// The scenario runner: lines and comments, exit codes with the failing line, paths, real input on a
+// test scene, the off-stage rule, commands added from elsewhere, and the run of several files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/script/runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kData = std::string(ESCAPE_SOURCE_DIR) + "/tests/scenes/data";
+const std::string kBoard = "scene " + kData + "/runner board\n";
+const std::string kPanel = "scene " + kData + "/latch panel\n";
+
+// The latch: a tap opens it and writes "open" into the panel's status, as a game's target would.
+void addLatch(script::Context& ctx, int* taps = nullptr) {
+  ctx.sceneBehaviours.add("Latch", rt::Behaviour{[taps](rt::Runtime& r, const rt::Symbol& s) {
+                                                   auto clip = std::make_shared<rt::Clip>(r, s);
+                                                   rt::Clip* self = clip.get();
+                                                   clip->on(rt::EventType::Tap, [self, taps](rt::Event&) {
+                                                     if (taps) ++*taps;
+                                                     self->gotoAndStop("open");
+                                                     if (auto* t = self->parent()->childAs<rt::TextField>("status"))
+                                                       t->setText("open");
+                                                   });
+                                                   return clip;
+                                                 },
+                                                 {"bolt"}});
+}
+
+script::Outcome run(const std::string& text, script::RunOptions options = {}) {
+  if (!options.prepare) options.prepare = [](script::Context& ctx) { addLatch(ctx); };
+  return script::runScript(text, "t.escape", options);
+}
+
+TEST(SplitLine, WordsQuotesAndComments) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"tap root.door", {"tap", "root.door"}},
+      {"  wait\t250  # half a second", {"wait", "250"}},
+      {"# only a comment", {}},
+      {"", {}},
+      {"expect root.caption.text \"Hello # there\"", {"expect", "root.caption.text", "Hello # there"}},
+      {"expect @t.text \"say \\\"hi\\\"\"", {"expect", "@t.text", "say \"hi\""}},
+      {"expect @t.text \"\"", {"expect", "@t.text", ""}},
+      {"wait 10\r", {"wait", "10"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(script::splitLine(c.line), c.words) << c.line;
+  EXPECT_THROW(script::splitLine("expect @t.text \"open"), script::ScriptError);
+}
+
+// Exit code and message of whole scripts: 0 when all held, 1 at the first failed expectation, 2
+// for a script error, with the file and line.
+TEST(Outcomes, CodesAndLines) {
+  struct Case {
+    const char* id;
+    std::string text;
+    int code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"all held", kBoard + "# a comment\n\nexpect root.door.frame 1  # trailing\nexpect exists @knob\n", 0, ""},
+      {"failed expectation", kBoard + "tap root.door\nexpect root.door.frame 3\nexpect root.door.frame 1\n", 1,
+       "t.escape:3: expected root.door.frame 3 but saw 2"},
+      {"first failure stops the run", kBoard + "expect @door.label open\nwait soon\n", 1,
+       "t.escape:2: expected @door.label open but saw shut"},
+      {"unknown command found before running", kBoard + "expect root.door.frame 9\nsmile\n", 2,
+       "t.escape:3: unknown command 'smile'"},
+      {"game command not built in", kBoard + "launch arch=ARM\n", 2,
+       "t.escape:2: 'launch' needs the game, which is not built in yet"},
+      {"game expectation not built in", kBoard + "expect var once true\n", 2,
+       "t.escape:2: 'expect var' needs the game, which is not built in yet"},
+      {"bad number", kBoard + "wait soon\n", 2, "t.escape:2: 'wait': 'soon' is not a number"},
+      {"wrong count", kBoard + "tap\n", 2, "t.escape:2: 'tap' takes 1 arguments, not 0 (usage: tap PATH)"},
+      {"unknown property", kBoard + "expect root.door.colour red\n", 2,
+       "t.escape:2: 'expect': unknown property 'colour' (frame, label, visible, alpha, x, y or text)"},
+      {"nothing running", "tap root.door\n", 2,
+       "t.escape:1: nothing is running yet: start a scene or launch the game first"},
+      {"path without a start", kBoard + "expect door.frame 1\n", 2,
+       "t.escape:2: 'door' is not a path: start it with root or @name"},
+      {"missing object", kBoard + "tap @nothing\n", 1, "t.escape:2: expected @nothing to exist but saw no such object"},
+      {"missing object in an expectation", kBoard + "expect @door.bolt.x 1\n", 1,
+       "t.escape:2: expected @door.bolt.x 1 but saw no object @door.bolt"},
+      {"off-stage object", kBoard + "tap @closebtn\n", 1,
+       "t.escape:2: expected @closebtn within the stage to touch it but saw its centre at (750, -620), outside the "
+       "stage"},
+      {"touch outside the stage", kBoard + "touch 800 10\n", 2, "t.escape:2: 'touch': (800, 10) is outside the 800 x 480 stage"},
+      {"bad scene folder", "scene " + kData + "/none board\n", 2,
+       "t.escape:1: " + kData + "/none: the scenes folder is missing"},
+      {"unknown root symbol", "scene " + kData + "/runner nothing\n", 2,
+       "t.escape:1: 'scene': no symbol 'nothing' in " + kData + "/runner"},
+      {"unclosed quote", kBoard + "expect root.caption.text \"Hello\n", 2, "t.escape:2: a quoted text is not closed"},
+      {"text", kBoard + "expect root.caption.text \"Hi\"\n", 1, "t.escape:2: expected root.caption.text \"Hi\" but saw \"Hello\""},
+      {"not a clip", kBoard + "expect root.caption.frame 1\n", 1,
+       "t.escape:2: expected root.caption.frame 1 but saw root.caption is not a clip"},
+      {"missing expected present", kBoard + "expect missing @knob\n", 1,
+       "t.escape:2: expected @knob to be missing but saw it on the stage"},
+      {"lock", kBoard + "expect locked true\n", 1, "t.escape:2: expected locked true but saw false"},
+  };
+  for (const Case& c : cases) {
+    script::Outcome o = run(c.text);
+    EXPECT_EQ(o.code, c.code) << c.id << ": " << o.message;
+    EXPECT_EQ(o.message, c.message) << c.id;
+  }
+}
+
+TEST(Input, ATapOnTheSceneRunsTheBehaviourThroughTheRealInputPath) {
+  int taps = 0;
+  script::RunOptions options;
+  options.prepare = [&](script::Context& ctx) { addLatch(ctx, &taps); };
+  script::Outcome o = run(kPanel +
+                              "press root.latch\n"
+                              "expect root.latch.frame 1\n"  // a press alone is no tap
+                              "release root.latch\n"
+                              "expect root.latch.label open\n"
+                              "expect root.status.text \"open\"\n",
+                          options);
+  EXPECT_EQ(o.code, 0) << o.message;
+  EXPECT_EQ(taps, 1);
+}
+
+TEST(Input, ATouchBesideTheObjectMissesIt) {
+  int taps = 0;
+  script::RunOptions options;
+  options.prepare = [&](script::Context& ctx) { addLatch(ctx, &taps); };
+  // The latch covers 200..280 x 150..230.
+  EXPECT_EQ(run(kPanel + "touch 285 190\nexpect root.latch.frame 1\ntouch 275 190\nexpect root.latch.frame 2\n", options).code, 0);
+  EXPECT_EQ(taps, 1);
+}
+
+TEST(Input, TheBehavioursNeededChildrenAreCheckedWhenTheSceneLoads) {
+  script::RunOptions options;
+  options.prepare = [](script::Context& ctx) {
+    ctx.sceneBehaviours.add("Latch", rt::Behaviour{[](rt::Runtime& r, const rt::Symbol& s) {
+                                                     return std::make_shared<rt::Clip>(r, s);
+                                                   },
+                                                   {"bolt.pin"}});
+  };
+  script::Outcome o = script::runScript(kPanel, "t.escape", options);
+  EXPECT_EQ(o.code, 2);
+  EXPECT_NE(o.message.find("child 'bolt.pin': behaviour 'Latch' needs it"), std::string::npos) << o.message;
+}
+
+// Paths against the live tree of the board.
+TEST(Paths, RootDottedAndFirstByNameDepthFirst) {
+  rt::DisplayObject* byName = nullptr;
+  rt::DisplayObject* dotted = nullptr;
+  std::string menuKnobParent;
+  script::addCommand("probe paths", "probe paths", [&](script::Context& ctx, const script::Args&) {
+    byName = ctx.find("@knob");
+    dotted = ctx.find("root.shelf.knob");
+    menuKnobParent = ctx.resolve("@menu.knob").parent()->name;
+    EXPECT_EQ(ctx.find("root"), ctx.rt().root());
+    EXPECT_EQ(ctx.find("@shelf.nothing"), nullptr);
+    EXPECT_EQ(ctx.find("@nothing.knob"), nullptr);
+    EXPECT_THROW(ctx.find("@"), script::ScriptError);
+  });
+  script::Outcome o = run(kBoard + "probe paths\n");
+  EXPECT_EQ(o.code, 0) << o.message;
+  EXPECT_NE(byName, nullptr);
+  EXPECT_EQ(byName, dotted) << "the shelf's knob comes first depth first, before the menu's";
+  EXPECT_EQ(menuKnobParent, "menu");
+}
+
+TEST(Commands, AddedFromElsewhereAndTwoWordNamesComeFirst) {
+  std::vector<std::string> seen;
+  script::addCommand("ring", "ring N", [&](script::Context&, const script::Args& a) { seen.push_back("ring " + a.at(0)); });
+  script::addCommand("ring twice", "ring twice", [&](script::Context&, const script::Args& a) {
+    seen.push_back("twice " + std::to_string(a.size()));
+  });
+  EXPECT_EQ(run("ring 3\nring twice\n").code, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"ring 3", "twice 0"}));
+  // A game command registered later takes the place of its refusal.
+  script::addCommand("quit", "quit", [&](script::Context&, const script::Args&) { seen.push_back("quit"); });
+  EXPECT_EQ(run("quit\n").code, 0);
+  EXPECT_EQ(seen.back(), "quit");
+}
+
+// The application's key-down reaches the game's listeners.
+class ScriptedApplication : public rt::Application {
+ public:
+  std::string cpuArchitecture() const override { return "x86"; }
+  void setKeepAwake(bool) override {}
+  void exit() override {}
+};
+
+TEST(Commands, KeyReachesTheApplication) {
+  ScriptedApplication app;
+  std::vector<std::string> keys;
+  app.listen(rt::AppEvent::KeyDown, [&](const std::string& k) { keys.push_back(k); });
+  script::RunOptions options;
+  options.prepare = [&](script::Context& ctx) {
+    addLatch(ctx);
+    ctx.services.app = &app;
+  };
+  EXPECT_EQ(run(kBoard + "key back\nkey a\n", options).code, 0);
+  EXPECT_EQ(keys, (std::vector<std::string>{"back", "a"}));
+}
+
+TEST(Commands, DumpWritesTheTree) {
+  std::ostringstream out;
+  script::RunOptions options;
+  options.out = &out;
+  EXPECT_EQ(run(kBoard + "tap root.door\ndump\n", options).code, 0);
+  nlohmann::json j = nlohmann::json::parse(out.str());
+  EXPECT_FALSE(j["locked"].get<bool>());
+  EXPECT_EQ(j["tree"]["symbol"], "board");
+  const auto& kids = j["tree"]["children"];
+  auto door = std::find_if(kids.begin(), kids.end(), [](const nlohmann::json& k) { return k["name"] == "door"; });
+  ASSERT_NE(door, kids.end());
+  EXPECT_EQ((*door)["frame"], 2);
+  EXPECT_EQ((*door)["label"], "open");
+  EXPECT_EQ((*door)["x"], 100);
+  auto caption = std::find_if(kids.begin(), kids.end(), [](const nlohmann::json& k) { return k["name"] == "caption"; });
+  ASSERT_NE(caption, kids.end());
+  EXPECT_EQ((*caption)["text"], "Hello");
+}
+
+TEST(Commands, WaitingMovesOnlyTheVirtualClock) {
+  double before = -1, after = -1;
+  script::addCommand("probe clock", "probe clock", [&](script::Context& ctx, const script::Args&) {
+    (before < 0 ? before : after) = ctx.rt().now();
+  });
+  EXPECT_EQ(run(kBoard + "probe clock\nwait 60000\nprobe clock\n").code, 0);
+  EXPECT_NEAR(after - before, 60000, rt::kTickMs);
+}
+
+// Several files, each from a fresh start with its own store folder.
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("runner_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  }
+  int main(std::vector<std::string> args, std::string* err = nullptr) {
+    args.insert(args.begin(), "escape-script");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    std::ostringstream e;
+    int code = script::runMain(static_cast<int>(argv.size()), argv.data(), e);
+    if (err) *err = e.str();
+    return code;
+  }
+  fs::path dir;
+};
+
+TEST_F(Files, EachFileStartsFreshAndTheWorstOutcomeCounts) {
+  // The second file sees the door shut again, though the first one opened it.
+  std::string open = write("open.escape", kBoard + "tap root.door\nexpect root.door.frame 2\n");
+  std::string again = write("again.escape", kBoard + "expect root.door.frame 1\n");
+  std::string bad = write("bad.escape", kBoard + "expect root.door.frame 5\n");
+  std::string err;
+  EXPECT_EQ(main({open, again}, &err), 0) << err;
+  EXPECT_EQ(main({open, bad, again}, &err), 1);
+  EXPECT_EQ(err, bad + ":2: expected root.door.frame 5 but saw 1\n");
+  EXPECT_EQ(main({open, write("typo.escape", "wiat 5\n"), bad}, &err), 2);
+  EXPECT_EQ(main({}, &err), 2);
+  EXPECT_EQ(main({(dir / "none.escape").string()}, &err), 2);
+}
+
+TEST_F(Files, SceneFoldersAreFoundBesideTheScript) {
+  fs::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes/s.json") << R"({"symbols": {"s": {"frames": 2, "autoplay": false}}})";
+  EXPECT_EQ(main({write("beside.escape", "scene scenes s\nexpect root.frame 1\n")}), 0);
+}
+
+TEST_F(Files, TheStoreFolderIsFreshPerFileUnlessGiven) {
+  std::vector<fs::path> dirs;
+  script::addCommand("probe store", "probe store", [&](script::Context& ctx, const script::Args&) {
+    EXPECT_TRUE(fs::is_directory(ctx.dataDir));
+    dirs.push_back(ctx.dataDir);
+  });
+  std::string f = write("store.escape", "probe store\n");
+  EXPECT_EQ(main({f, f}), 0);
+  ASSERT_EQ(dirs.size(), 2u);
+  EXPECT_NE(dirs[0], dirs[1]);
+  EXPECT_FALSE(fs::exists(dirs[0])) << "a temporary store folder is removed after its file";
+  fs::create_directories(dir / "keep");
+  EXPECT_EQ(main({"--data-dir", (dir / "keep").string(), f}), 0);
+  EXPECT_EQ(dirs.back(), dir / "keep");
+  EXPECT_TRUE(fs::exists(dir / "keep")) << "a given folder is the caller's";
+}
+
+}  // namespace

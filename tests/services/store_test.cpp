@@ -1,0 +1,416 @@
+// The persistent store: every type read back exactly by a new process, clear and size, damaged
+// databases moved aside, and a record that survives being killed mid-write.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <limits>
+#include <random>
+
+#include "platform/store_sqlite.h"
+#include "runtime/services/services.h"
+#include "temp_dir.h"
+
+namespace rt {
+// Failures show values as they are stored.
+void PrintTo(const StoreValue& value, std::ostream* os) { *os << encodeStoreValue(value); }
+}  // namespace rt
+
+namespace {
+
+using platform::SqliteStore;
+using platform::SqliteStoreFactory;
+using rt::StoreList;
+using rt::StoreValue;
+
+struct Traces {
+  std::vector<std::string> lines;
+  rt::TraceSink sink() {
+    return [this](const std::string& l) { lines.push_back(l); };
+  }
+};
+
+// Runs `body` in a child process that ends with _exit, so nothing of the parent's store and no
+// destructor of the child's is involved; returns the child's exit code.
+template <class F>
+int inChild(F body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int code = body();
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct TypeCase {
+  const char* key;
+  StoreValue value;
+};
+
+std::vector<TypeCase> typeCases() {
+  const double inf = std::numeric_limits<double>::infinity();
+  return {
+      {"yes", true},
+      {"no", false},
+      {"zero", std::int32_t{0}},
+      {"negative", std::int32_t{-1}},
+      {"int_min", std::numeric_limits<std::int32_t>::min()},
+      {"int_max", std::numeric_limits<std::int32_t>::max()},
+      {"integral_number", 300.0},  // a number that happens to be whole stays a number
+      {"negative_zero", -0.0},
+      {"fraction", 0.1},
+      {"tiny", 5e-324},
+      {"huge", 1.7976931348623157e308},
+      {"infinity", inf},
+      {"minus_infinity", -inf},
+      {"empty_text", ""},
+      {"text", "05"},
+      {"awkward_text", "it's \"quoted\"; DROP TABLE entries; --\n\t\\ \xc3\xa9 \xe2\x9c\x93"},
+      {"text_like_number", "1.0"},
+      {"empty_list", StoreList{}},
+      {"list_of_empty_text", StoreList{""}},
+      {"spot_list", StoreList{"", std::int32_t{2}, std::int32_t{5}}},
+      {"nested", StoreList{"", StoreList{StoreList{}, "", true, 2.0}, std::int32_t{-7}}},
+      {"odd key 'with' \"quotes\" and spaces", std::int32_t{1}},
+      {"", "the empty key"},
+  };
+}
+
+TEST(SqliteStore, EveryTypeReadsBackExactlyInANewProcess) {
+  TempDir dir;
+  const auto file = dir / "kestrel06.db";
+  ASSERT_EQ(inChild([&] {
+              SqliteStore store(file, {});
+              for (const auto& c : typeCases()) store.set(c.key, c.value);
+              store.set("nan", std::numeric_limits<double>::quiet_NaN());
+              return store.flush() ? 0 : 1;
+            }),
+            0);
+
+  Traces traces;
+  SqliteStore store(file, traces.sink());
+  EXPECT_TRUE(traces.lines.empty());
+  for (const auto& c : typeCases()) {
+    SCOPED_TRACE(c.key);
+    auto got = store.get(c.key);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->v.index(), c.value.v.index());
+    EXPECT_EQ(*got, c.value);
+    if (auto d = c.value.asNumber()) {
+      EXPECT_EQ(std::signbit(*got->asNumber()), std::signbit(*d));
+    }
+  }
+  ASSERT_TRUE(store.get("nan") && store.get("nan")->asNumber());
+  EXPECT_TRUE(std::isnan(*store.get("nan")->asNumber()));
+  EXPECT_EQ(store.keys().size(), typeCases().size() + 1);
+}
+
+TEST(SqliteStore, WritesAreHeldUntilFlushAndWrittenAtTheNormalEnd) {
+  TempDir dir;
+  const auto file = dir / "kestrel06.db";
+  // Killed without a flush: the held write is lost, the flushed one kept.
+  ASSERT_EQ(inChild([&] {
+              SqliteStore store(file, {});
+              store.set("lastFrame", std::int32_t{4});
+              if (!store.flush()) return 1;
+              store.set("lastFrame", std::int32_t{9});
+              store.set("score", std::int32_t{70});
+              _exit(0);  // the store is never destroyed
+              return 0;
+            }),
+            0);
+  {
+    SqliteStore store(file, {});
+    EXPECT_EQ(store.get("lastFrame"), StoreValue(std::int32_t{4}));
+    EXPECT_FALSE(store.get("score"));
+    // A normal end (the store destroyed) writes what is held.
+    store.set("score", std::int32_t{70});
+    store.remove("lastFrame");
+  }
+  SqliteStore store(file, {});
+  EXPECT_EQ(store.get("score"), StoreValue(std::int32_t{70}));
+  EXPECT_FALSE(store.get("lastFrame"));
+}
+
+TEST(SqliteStore, SizeIsZeroExactlyWhenNoKeyIsStored) {
+  TempDir dir;
+  const auto file = dir / "kestrel06.db";
+  SqliteStore store(file, {});
+  EXPECT_EQ(store.size(), 0u);
+  store.set("a", "");
+  EXPECT_GT(store.size(), 0u) << "a key holding the empty text is still stored";
+  store.set("a", StoreList{});
+  EXPECT_GT(store.size(), 0u);
+  store.remove("a");
+  EXPECT_EQ(store.size(), 0u);
+
+  store.set("lastFrame", std::int32_t{5});
+  const auto one = store.size();
+  store.set("lastFrame", std::int32_t{9});
+  EXPECT_EQ(store.size(), one) << "replacing a value of the same length keeps the size";
+  store.set("MArr1", StoreList{"", std::int32_t{1}, std::int32_t{2}});
+  EXPECT_GT(store.size(), one);
+  ASSERT_TRUE(store.flush());
+
+  // clear empties memory and disk at once, without a flush.
+  store.clear();
+  EXPECT_EQ(store.size(), 0u);
+  EXPECT_TRUE(store.keys().empty());
+  SqliteStore other(file, {});
+  EXPECT_EQ(other.size(), 0u);
+  EXPECT_TRUE(other.keys().empty());
+}
+
+TEST(SqliteStore, ClearThenNewWritesKeepsOnlyTheNewOnes) {
+  TempDir dir;
+  const auto file = dir / "kestrel06.db";
+  {
+    SqliteStore store(file, {});
+    store.set("old", true);
+    store.set("kept", std::int32_t{1});
+    ASSERT_TRUE(store.flush());
+    store.set("unflushed", true);
+    store.clear();
+    store.set("kept", std::int32_t{2});
+    ASSERT_TRUE(store.flush());
+  }
+  SqliteStore store(file, {});
+  EXPECT_EQ(store.keys(), std::vector<std::string>{"kept"});
+  EXPECT_EQ(store.get("kept"), StoreValue(std::int32_t{2}));
+}
+
+TEST(MemoryStore, SizeFlushAndReloadBehaveAsTheRealStore) {
+  rt::MemoryStore store;
+  EXPECT_EQ(store.size(), 0u);
+  store.set("a", "");
+  EXPECT_EQ(store.size(), 3u) << "the key's byte and the two of \"\"";
+  ASSERT_TRUE(store.flush());
+  store.set("b", 2.0);
+  store.reload();
+  EXPECT_EQ(store.keys(), std::vector<std::string>{"a"});
+  store.clear();
+  EXPECT_EQ(store.size(), 0u);
+  EXPECT_TRUE(store.flushed().empty());
+}
+
+// Each of these files in the store's place leaves the game starting with an empty store, with one
+// trace line, and the old file kept byte for byte beside it.
+struct DamageCase {
+  const char* name;
+  void (*make)(const std::filesystem::path& file);
+  const char* traceMentions;
+};
+
+void makeGarbage(const std::filesystem::path& f) { writeBytes(f, std::string(4096, 'x') + "not a database"); }
+
+void makeSqlite(const std::filesystem::path& f, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+void makeOtherSchema(const std::filesystem::path& f) {
+  makeSqlite(f, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
+}
+
+void makeUnmarkedEntries(const std::filesystem::path& f) {
+  makeSqlite(f, "CREATE TABLE entries(key TEXT PRIMARY KEY, value TEXT); INSERT INTO entries VALUES('a', '1');");
+}
+
+void makeNewerVersion(const std::filesystem::path& f) {
+  { SqliteStore(f, {}).set("a", true); }
+  makeSqlite(f, "PRAGMA user_version=2;");
+}
+
+void makeBadValue(const std::filesystem::path& f) {
+  { SqliteStore(f, {}).set("good", true); }
+  makeSqlite(f, "PRAGMA journal_mode=DELETE; INSERT INTO entries VALUES('bad', '{not json');");
+}
+
+void makeTruncated(const std::filesystem::path& f) {
+  {
+    SqliteStore store(f, {});
+    for (int i = 0; i < 400; ++i) store.set("key" + std::to_string(i), std::string(200, 'v'));
+  }
+  makeSqlite(f, "PRAGMA journal_mode=DELETE;");  // fold the log into the file
+  const std::string bytes = readBytes(f);
+  writeBytes(f, bytes.substr(0, bytes.size() / 2));
+}
+
+void makeFolder(const std::filesystem::path& f) {
+  std::filesystem::create_directory(f);
+  writeBytes(f / "inside", "kept");
+}
+
+TEST(SqliteStore, AnUnreadableDatabaseIsMovedAsideAndTheStoreStartsEmpty) {
+  const DamageCase cases[] = {
+      {"garbage bytes", makeGarbage, "unreadable"},
+      {"another program's database", makeOtherSchema, "not a store of this game"},
+      {"an entries table without our marks", makeUnmarkedEntries, "not a store of this game"},
+      {"a newer layout", makeNewerVersion, "version 2"},
+      {"a value that is not ours", makeBadValue, "bad"},
+      {"a file cut in half", makeTruncated, ""},
+      {"a folder in the file's place", makeFolder, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto file = dir / "kestrel06.db";
+    c.make(file);
+    const bool folder = std::filesystem::is_directory(file);
+    const std::string before = folder ? std::string() : readBytes(file);
+
+    Traces traces;
+    {
+      SqliteStore store(file, traces.sink());
+      EXPECT_EQ(store.size(), 0u);
+      EXPECT_TRUE(store.keys().empty());
+      ASSERT_EQ(traces.lines.size(), 1u);
+      EXPECT_NE(traces.lines[0].find(c.traceMentions), std::string::npos) << traces.lines[0];
+      EXPECT_NE(traces.lines[0].find("kestrel06.db.damaged-1"), std::string::npos) << traces.lines[0];
+      EXPECT_EQ(store.movedAside(), dir / "kestrel06.db.damaged-1");
+      store.set("lastFrame", std::int32_t{4});
+      EXPECT_TRUE(store.flush());
+    }
+    const auto aside = dir / "kestrel06.db.damaged-1";
+    EXPECT_TRUE(folder ? readBytes(aside / "inside") == "kept" : readBytes(aside) == before)
+        << "the old file is kept unchanged beside the new one";
+
+    // The new database works, and a second damage takes the next free name.
+    Traces again;
+    {
+      SqliteStore store(file, again.sink());
+      EXPECT_TRUE(again.lines.empty());
+      EXPECT_EQ(store.get("lastFrame"), StoreValue(std::int32_t{4}));
+    }
+    std::filesystem::remove(dir / "kestrel06.db-wal");
+    std::filesystem::remove(dir / "kestrel06.db-shm");
+    makeGarbage(file);
+    SqliteStore third(file, again.sink());
+    EXPECT_EQ(third.movedAside(), dir / "kestrel06.db.damaged-2");
+    EXPECT_TRUE(std::filesystem::exists(aside));
+  }
+}
+
+TEST(SqliteStoreFactory, OneDatabasePerNameInTheDataFolder) {
+  TempDir dir;
+  SqliteStoreFactory stores(dir / "nested" / "data", {});
+  rt::Store& game = stores.open("kestrel06");
+  EXPECT_EQ(&stores.open("kestrel06"), &game);
+  rt::Store& rating = stores.open("rating");
+  EXPECT_NE(&rating, &game);
+  game.set("a", true);
+  rating.set("launches", std::int32_t{1});
+  stores.flushAll();
+  EXPECT_TRUE(std::filesystem::exists(dir / "nested" / "data" / "kestrel06.db"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "nested" / "data" / "rating.db"));
+  EXPECT_FALSE(SqliteStore(dir / "nested" / "data" / "rating.db", {}).get("a"));
+
+  for (const char* bad : {"", "../kestrel06", "a/b", "sub\\name", "name.db", "x y"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(stores.open(bad), std::invalid_argument);
+  }
+}
+
+TEST(SqliteStoreFactory, DataFolderComesFromTheFlagThenTheEnvironment) {
+  const char* saved = std::getenv("ESCAPE_DATA_DIR");
+  const std::string keep = saved ? saved : "";
+  setenv("ESCAPE_DATA_DIR", "/from/env", 1);
+  EXPECT_EQ(SqliteStoreFactory::dataDir(std::string("/from/flag")), "/from/flag");
+  EXPECT_EQ(SqliteStoreFactory::dataDir(), "/from/env");
+  setenv("ESCAPE_DATA_DIR", "", 1);
+  EXPECT_NE(SqliteStoreFactory::dataDir(), "");
+  if (saved) setenv("ESCAPE_DATA_DIR", keep.c_str(), 1);
+  else unsetenv("ESCAPE_DATA_DIR");
+}
+
+// The save record of the game has 210 keys of mixed types; every one carries the generation that
+// wrote it, so a read finds out whether it sees one whole record.
+constexpr int kRecordKeys = 210;
+
+void writeRecord(rt::Store& store, std::int32_t generation) {
+  for (int i = 0; i < kRecordKeys; ++i) {
+    const std::string key = "key" + std::to_string(i);
+    switch (i % 4) {
+      case 0: store.set(key, generation); break;
+      case 1: store.set(key, "gen-" + std::to_string(generation)); break;
+      case 2: store.set(key, StoreList{"", generation}); break;
+      default: store.set(key, generation + 0.5); break;
+    }
+  }
+}
+
+// The generation of the whole record, or -1 when the keys disagree or some are missing.
+int recordGeneration(const rt::Store& store) {
+  if (store.keys().size() != static_cast<std::size_t>(kRecordKeys)) return -1;
+  auto g = store.get("key0");
+  if (!g || !g->asInt()) return -1;
+  rt::MemoryStore expected;
+  writeRecord(expected, *g->asInt());
+  for (const auto& key : expected.keys())
+    if (store.get(key) != expected.get(key)) return -1;
+  return *g->asInt();
+}
+
+TEST(SqliteStore, AKilledSaveLeavesTheOldRecordOrTheNewNeverAMix) {
+  TempDir dir;
+  const auto file = dir / "kestrel06.db";
+  {
+    SqliteStore store(file, {});
+    writeRecord(store, 0);
+    ASSERT_TRUE(store.flush());
+  }
+  std::mt19937 random(20240611u);
+  int lastGeneration = 0;
+  int advanced = 0;
+  for (int round = 0; round < 200; ++round) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      close(ready[0]);
+      SqliteStore store(file, {});
+      auto g = store.get("key0");
+      std::int32_t generation = g && g->asInt() ? *g->asInt() : 0;
+      for (;;) {
+        writeRecord(store, ++generation);
+        if (!store.flush()) _exit(3);
+        if (write(ready[1], "s", 1) != 1) _exit(4);
+      }
+    }
+    close(ready[1]);
+    // Let the child finish a random number of saves (none, at times), then kill it somewhere in
+    // the middle of the next one: a random stretch of work stands in for a random moment.
+    const int saves = static_cast<int>(random() % 3);
+    char byte;
+    for (int s = 0; s < saves; ++s) ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    volatile unsigned spin = 0;
+    for (unsigned n = random() % 400000; n > 0; --n) spin = spin + 1;
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(ready[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself, status " << status;
+
+    Traces traces;
+    SqliteStore store(file, traces.sink());
+    ASSERT_TRUE(traces.lines.empty()) << traces.lines[0];
+    const int generation = recordGeneration(store);
+    ASSERT_GE(generation, lastGeneration) << "round " << round << ": a mixed, missing or older record";
+    if (generation > lastGeneration) ++advanced;
+    lastGeneration = generation;
+  }
+  EXPECT_GT(advanced, 50) << "the kills should land after some saves";
+}
+
+}  // namespace
