@@ -22,19 +22,19 @@ const rt::ChildSpec* childSpec(const rt::Symbol& symbol, const std::string& name
 
 }  // namespace
 
-void addRoomBehaviours(rt::BehaviourRegistry& registry, RoomsHost& host) {
+void addRoomBehaviours(rt::BehaviourRegistry& registry, std::shared_ptr<RoomsHost> host) {
   registry.add("DownClip", rt::Behaviour{
-      [&host](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
-        return std::make_shared<DownClip>(runtime, symbol, host);
+      [host](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
+        return std::make_shared<DownClip>(runtime, symbol, *host);
       },
       {"Down_btn", "dor"}});
   registry.add("SpotController", rt::Behaviour{
-      [&host](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
+      [host](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
         const RoomInfo* room = roomBySymbol(symbol.name);
         const SpotListInfo* list = room ? spotListInfo(room->spotList) : nullptr;
         if (!list) throw rt::SceneError(symbol.file + ": symbol '" + symbol.name +
                                         "': a spot controller must be named dor_<room label>");
-        return std::make_shared<SpotController>(runtime, symbol, host, *room, *list);
+        return std::make_shared<SpotController>(runtime, symbol, *host, *room, *list);
       },
       {"d1", "m1"}});
 }

@@ -8,16 +8,13 @@ namespace game::rooms {
 
 namespace {
 
-// Marks an arrow as carrying our press handler, so that a second arming adds nothing. The mark
-// lives on the arrow itself: a new game builds new arrows, which start unmarked.
-constexpr const char* kArmedMark = "rooms.armed";
-
+// An arrow carries one press handler: arming it again replaces it, as the shell's own arming
+// does, so a press never moves twice.
 void arm(rt::DisplayObject* button, rt::Listener handler) {
   if (!button) return;
   button->buttonMode = true;
   button->tabEnabled = false;
-  if (button->hasProp(kArmedMark)) return;
-  button->setProp(kArmedMark, true);
+  button->offAll(rt::EventType::Press);
   button->on(rt::EventType::Press, std::move(handler));
 }
 

@@ -141,13 +141,14 @@ inline rt::SymbolLibrary building() {
 
 // The building running, with the room frames' scripts in place; starts on frame 1.
 struct Game {
-  FakeHost host;
+  std::shared_ptr<FakeHost> hostPtr = std::make_shared<FakeHost>();
+  FakeHost& host = *hostPtr;
   std::unique_ptr<rt::Runtime> runtime;
   std::unique_ptr<Navigation> nav;
 
   Game() {
     rt::BehaviourRegistry reg;
-    addRoomBehaviours(reg, host);
+    addRoomBehaviours(reg, hostPtr);
     runtime = std::make_unique<rt::Runtime>(building(), std::move(reg));
     host.runtime = runtime.get();
     nav = std::make_unique<Navigation>(host);
