@@ -1,0 +1,372 @@
+// Art: data folders, the icon set, SVG documents for shapes and icons, rasterising and glow.
+#include "platform/sdl_art.h"
+
+#include <SDL_image.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::filesystem::path besideExecutable() {
+  char* base = SDL_GetBasePath();
+  if (!base) return {};
+  std::filesystem::path p(base);
+  SDL_free(base);
+  return p;
+}
+
+// The first of the candidates that exists, else the last one.
+std::filesystem::path firstExisting(std::initializer_list<std::filesystem::path> candidates) {
+  std::filesystem::path last;
+  for (const auto& c : candidates) {
+    if (c.empty()) continue;
+    std::error_code ec;
+    if (std::filesystem::exists(c, ec)) return c;
+    last = c;
+  }
+  return last;
+}
+
+std::string number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.4g", v);
+  return buf;
+}
+
+std::string opacity(rt::Color c) { return number(c.a / 255.0); }
+
+}  // namespace
+
+bool readWhole(const std::filesystem::path& file, std::string& out) {
+  std::FILE* f = std::fopen(file.string().c_str(), "rb");
+  if (!f) return false;
+  std::fseek(f, 0, SEEK_END);
+  const long size = std::ftell(f);
+  std::fseek(f, 0, SEEK_SET);
+  bool ok = size >= 0;
+  if (ok) {
+    out.resize(static_cast<size_t>(size));
+    ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+  }
+  std::fclose(f);
+  return ok;
+}
+
+ArtSources ArtSources::defaults() {
+  const std::filesystem::path exe = besideExecutable();
+  const std::filesystem::path source = ESCAPE_SOURCE_DIR;
+  const std::filesystem::path iconFile = "node_modules/@iconify-json/game-icons/icons.json";
+  ArtSources s;
+  if (const char* env = std::getenv("ESCAPE_SCENES"); env && *env) s.scenes = env;
+  else s.scenes = firstExisting({exe.empty() ? exe : exe / "scenes", source / "scenes"});
+  s.icons = firstExisting({exe.empty() ? exe : exe / iconFile, source / iconFile});
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) s.rasters = std::filesystem::path(xdg) / "escape-kestrel" / "rasters";
+  else if (const char* home = std::getenv("HOME"); home && *home) s.rasters = std::filesystem::path(home) / ".cache" / "escape-kestrel" / "rasters";
+  s.fonts = firstExisting({exe.empty() ? exe : exe / "fonts" / "DejaVuSans.ttf", source / "fonts" / "DejaVuSans.ttf"})
+                .parent_path();
+  return s;
+}
+
+// --- Icon set -------------------------------------------------------------------------------
+// The set is a 6 MB JSON file of four thousand icons, of which a game screen shows a few dozen.
+// Rather than parse all of it, the text is kept and each icon's object is cut out and parsed
+// when first asked for.
+
+void IconSet::load() {
+  loaded_ = true;
+  std::string all;
+  if (!readWhole(file_, all)) return;
+  if (all.find("\"icons\"") == std::string::npos) return;
+  // The set's own size comes last in the file, after every icon.
+  const std::string tail = all.substr(all.size() > 256 ? all.size() - 256 : 0);
+  auto topNumber = [&](const std::string& key, double fallback) {
+    size_t at = tail.find(key);
+    if (at == std::string::npos) return fallback;
+    double v = std::strtod(tail.c_str() + at + key.size(), nullptr);
+    return v > 0 ? v : fallback;
+  };
+  width_ = topNumber("\"width\":", 512);
+  height_ = topNumber("\"height\":", 512);
+  text_ = std::move(all);
+  ok_ = true;
+}
+
+bool IconSet::available() {
+  if (!loaded_) load();
+  return ok_;
+}
+
+namespace {
+
+// The JSON object that follows `"name":` in `text`, or "" when there is none.
+std::string objectAfterKey(const std::string& text, const std::string& name) {
+  const std::string pattern = "\"" + name + "\":";
+  size_t at = 0;
+  while ((at = text.find(pattern, at)) != std::string::npos) {
+    if (at > 0 && text[at - 1] == '\\') {  // inside an escaped string, not a key
+      at += pattern.size();
+      continue;
+    }
+    size_t open = text.find_first_not_of(" \t\r\n", at + pattern.size());
+    if (open == std::string::npos || text[open] != '{') {
+      at += pattern.size();
+      continue;
+    }
+    bool inString = false;
+    int depth = 0;
+    for (size_t i = open; i < text.size(); ++i) {
+      char ch = text[i];
+      if (inString) {
+        if (ch == '\\') ++i;
+        else if (ch == '"') inString = false;
+      } else if (ch == '"') {
+        inString = true;
+      } else if (ch == '{') {
+        ++depth;
+      } else if (ch == '}' && --depth == 0) {
+        return text.substr(open, i - open + 1);
+      }
+    }
+    return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<IconSet::Icon> IconSet::find(const std::string& name) {
+  if (!available() || name.empty()) return std::nullopt;
+  if (auto it = icons_.find(name); it != icons_.end()) return it->second;
+  std::string current = name;
+  for (int hops = 0; hops < 4; ++hops) {  // aliases point at a parent icon
+    std::string object = objectAfterKey(text_, current);
+    if (object.empty()) break;
+    nlohmann::json j = nlohmann::json::parse(object, nullptr, false);
+    if (!j.is_object()) break;
+    if (j.contains("body") && j["body"].is_string()) {
+      Icon icon;
+      icon.body = j["body"].get<std::string>();
+      icon.width = j.value("width", width_);
+      icon.height = j.value("height", height_);
+      icons_[name] = icon;
+      return icon;
+    }
+    if (!j.contains("parent") || !j["parent"].is_string()) break;
+    current = j["parent"].get<std::string>();
+  }
+  return std::nullopt;
+}
+
+// --- SVG documents ----------------------------------------------------------------------------
+
+std::string svgColor(rt::Color c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c.r, c.g, c.b);
+  return buf;
+}
+
+std::string shapeSvg(const rt::ArtSpec& spec, int pixelW, int pixelH, const IconSet::Icon* icon) {
+  const double w = spec.box.w > 0 ? spec.box.w : 1, h = spec.box.h > 0 ? spec.box.h : 1;
+  std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(pixelW) +
+                    "\" height=\"" + std::to_string(pixelH) + "\" viewBox=\"0 0 " + std::to_string(pixelW) +
+                    " " + std::to_string(pixelH) + "\">";
+  std::string fill = "fill=\"" + svgColor(spec.fill) + "\" fill-opacity=\"" + opacity(spec.fill) + "\"";
+  if (spec.gradientTo && spec.kind != rt::ArtSpec::Kind::Icon) {
+    const rt::Color to = *spec.gradientTo;
+    // Percentages: the rasteriser reads plain fractions as user units.
+    out += "<defs><linearGradient id=\"g\" x1=\"0%\" y1=\"0%\" x2=\"" +
+           std::string(spec.gradientHorizontal ? "100%" : "0%") + "\" y2=\"" +
+           std::string(spec.gradientHorizontal ? "0%" : "100%") + "\">" +
+           "<stop offset=\"0\" stop-color=\"" + svgColor(spec.fill) + "\" stop-opacity=\"" + opacity(spec.fill) +
+           "\"/><stop offset=\"1\" stop-color=\"" + svgColor(to) + "\" stop-opacity=\"" + opacity(to) +
+           "\"/></linearGradient></defs>";
+    fill = "fill=\"url(#g)\"";
+  }
+  // Shapes are written in the box's own units and scaled to the pixel size.
+  out += "<g transform=\"scale(" + number(pixelW / w) + " " + number(pixelH / h) + ")\">";
+  std::string stroke;
+  double inset = 0;
+  if (spec.stroke && spec.strokeWidth > 0) {
+    stroke = " stroke=\"" + svgColor(*spec.stroke) + "\" stroke-opacity=\"" + opacity(*spec.stroke) +
+             "\" stroke-width=\"" + number(spec.strokeWidth) + "\"";
+    inset = spec.strokeWidth / 2;  // the stroke stays inside the box
+  }
+  switch (spec.kind) {
+    case rt::ArtSpec::Kind::Rect: {
+      const double r = std::min(spec.radius, std::min(w, h) / 2);
+      out += "<rect x=\"" + number(inset) + "\" y=\"" + number(inset) + "\" width=\"" +
+             number(std::max(0.0, w - 2 * inset)) + "\" height=\"" + number(std::max(0.0, h - 2 * inset)) + "\"";
+      if (r > 0) out += " rx=\"" + number(r) + "\" ry=\"" + number(r) + "\"";
+      out += " " + fill + stroke + "/>";
+      break;
+    }
+    case rt::ArtSpec::Kind::Ellipse:
+      out += "<ellipse cx=\"" + number(w / 2) + "\" cy=\"" + number(h / 2) + "\" rx=\"" +
+             number(std::max(0.0, w / 2 - inset)) + "\" ry=\"" + number(std::max(0.0, h / 2 - inset)) + "\" " +
+             fill + stroke + "/>";
+      break;
+    case rt::ArtSpec::Kind::Icon:
+      if (icon) {
+        std::string body = icon->body;
+        const std::string colour = svgColor(spec.fill);
+        for (size_t at = 0; (at = body.find("currentColor", at)) != std::string::npos; at += colour.size())
+          body.replace(at, 12, colour);
+        out += "<g transform=\"scale(" + number(w / icon->width) + " " + number(h / icon->height) +
+               ")\" fill=\"" + colour + "\" fill-opacity=\"" + opacity(spec.fill) + "\">" + body + "</g>";
+      }
+      break;
+    default:
+      break;
+  }
+  out += "</g></svg>";
+  return out;
+}
+
+SDL_Surface* rasteriseSvg(const std::string& svg, int pixelW, int pixelH) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  if (!rw) return nullptr;
+  SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, pixelW, pixelH);
+  SDL_RWclose(rw);
+  if (!raw) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  return rgba;
+}
+
+// --- Raster cache -----------------------------------------------------------------------------
+// A file holds "ESCR", width, height and the document's hash (4 bytes each but the hash, 8), then
+// the ARGB8888 pixels row by row. Written under a temporary name and renamed, so a reader never
+// sees half a file; a file that does not match is made again.
+
+std::filesystem::path RasterCache::fileFor(const std::string& svg, int w, int h, std::uint64_t* hash) const {
+  std::uint64_t v = 1469598103934665603ull;
+  for (unsigned char c : svg) v = (v ^ c) * 1099511628211ull;
+  v = (v ^ static_cast<std::uint64_t>(w)) * 1099511628211ull;
+  v = (v ^ static_cast<std::uint64_t>(h)) * 1099511628211ull;
+  *hash = v;
+  char name[40];
+  std::snprintf(name, sizeof name, "%016llx.raster", static_cast<unsigned long long>(v));
+  return folder_ / name;
+}
+
+SDL_Surface* RasterCache::rasterise(const std::string& svg, int w, int h) {
+  if (folder_.empty() || static_cast<long>(w) * h < kMinCachedPixels) return rasteriseSvg(svg, w, h);
+  std::uint64_t hash = 0;
+  const std::filesystem::path file = fileFor(svg, w, h, &hash);
+  if (std::FILE* f = std::fopen(file.string().c_str(), "rb")) {
+    char magic[4];
+    std::uint32_t fw = 0, fh = 0;
+    std::uint64_t fhash = 0;
+    SDL_Surface* s = nullptr;
+    if (std::fread(magic, 1, 4, f) == 4 && std::memcmp(magic, "ESCR", 4) == 0 && std::fread(&fw, 4, 1, f) == 1 &&
+        std::fread(&fh, 4, 1, f) == 1 && std::fread(&fhash, 8, 1, f) == 1 && fhash == hash && fw > 0 && fh > 0 &&
+        fw <= 16384 && fh <= 16384) {
+      s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(fw), static_cast<int>(fh), 32, SDL_PIXELFORMAT_ARGB8888);
+      bool ok = s != nullptr;
+      for (int y = 0; ok && y < static_cast<int>(fh); ++y)
+        ok = std::fread(static_cast<Uint8*>(s->pixels) + y * s->pitch, 4, fw, f) == fw;
+      if (!ok && s) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+      }
+    }
+    std::fclose(f);
+    if (s) {
+      ++reads_;
+      return s;
+    }
+  }
+  SDL_Surface* s = rasteriseSvg(svg, w, h);
+  if (!s) return nullptr;
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  const std::filesystem::path temp = file.string() + ".tmp" + std::to_string(SDL_GetTicks64());
+  if (std::FILE* f = std::fopen(temp.string().c_str(), "wb")) {
+    const std::uint32_t fw = static_cast<std::uint32_t>(s->w), fh = static_cast<std::uint32_t>(s->h);
+    bool ok = std::fwrite("ESCR", 1, 4, f) == 4 && std::fwrite(&fw, 4, 1, f) == 1 && std::fwrite(&fh, 4, 1, f) == 1 &&
+              std::fwrite(&hash, 8, 1, f) == 1;
+    for (int y = 0; ok && y < s->h; ++y)
+      ok = std::fwrite(static_cast<const Uint8*>(s->pixels) + y * s->pitch, 4, fw, f) == fw;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok) std::filesystem::rename(temp, file, ec);
+    if (!ok || ec) std::filesystem::remove(temp, ec);
+    else ++writes_;
+  }
+  // Keep the folder bounded: past kMaxFiles, the oldest files go.
+  std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder_, ec))
+    if (e.path().extension() == ".raster") files.emplace_back(e.last_write_time(ec), e.path());
+  if (files.size() > static_cast<size_t>(kMaxFiles)) {
+    std::sort(files.begin(), files.end());
+    for (size_t i = 0; i + kMaxFiles * 3 / 4 < files.size(); ++i) std::filesystem::remove(files[i].second, ec);
+  }
+  return s;
+}
+
+// --- Glow -------------------------------------------------------------------------------------
+
+namespace {
+
+// One pass of a running-sum box blur of radius r over a line of n values with stride `step`.
+void boxBlurLine(const float* in, float* out, int n, int step, int r) {
+  const float norm = 1.0f / static_cast<float>(2 * r + 1);
+  float sum = 0;
+  for (int i = -r; i <= r; ++i) sum += (i >= 0 && i < n) ? in[i * step] : 0.0f;
+  for (int i = 0; i < n; ++i) {
+    out[i * step] = sum * norm;
+    int add = i + r + 1, sub = i - r;
+    if (add < n) sum += in[add * step];
+    if (sub >= 0) sum -= in[sub * step];
+  }
+}
+
+}  // namespace
+
+SDL_Surface* glowSurface(SDL_Surface* picture, rt::Color color, double blurPx, int* pad) {
+  if (!picture) return nullptr;
+  SurfacePtr src(SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!src) return nullptr;
+  const int p = std::max(1, static_cast<int>(std::ceil(blurPx)));
+  const int w = src->w + 2 * p, h = src->h + 2 * p;
+  std::vector<float> a(static_cast<size_t>(w) * h, 0.0f), tmp(a.size(), 0.0f);
+  SDL_LockSurface(src.get());
+  for (int y = 0; y < src->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+    for (int x = 0; x < src->w; ++x) a[static_cast<size_t>(y + p) * w + x + p] = static_cast<float>(row[x] >> 24);
+  }
+  SDL_UnlockSurface(src.get());
+  // Two box passes make a soft, nearly Gaussian edge reaching about `p` pixels out.
+  const int r = std::max(1, p / 2);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int y = 0; y < h; ++y) boxBlurLine(&a[static_cast<size_t>(y) * w], &tmp[static_cast<size_t>(y) * w], w, 1, r);
+    for (int x = 0; x < w; ++x) boxBlurLine(&tmp[x], &a[x], h, w, r);
+  }
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  SDL_LockSurface(out);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < w; ++x) {
+      // Doubled so the glow reads as a halo rather than a faint shadow.
+      float v = std::min(255.0f, 2.0f * a[static_cast<size_t>(y) * w + x]);
+      Uint32 alpha = static_cast<Uint32>(v * color.a / 255.0f);
+      row[x] = (alpha << 24) | (Uint32(color.r) << 16) | (Uint32(color.g) << 8) | color.b;
+    }
+  }
+  SDL_UnlockSurface(out);
+  SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
+  if (pad) *pad = p;
+  return out;
+}
+
+}  // namespace platform

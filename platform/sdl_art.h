@@ -1,0 +1,97 @@
+// Art for the SDL frontend: where the game's pictures, icons and fonts are found, the SVG
+// documents built for the scene format's shapes and icons, and their rasterising.
+//
+// Everything is rasterised at the pixel size it is shown at (box size x window scale x object
+// scale), so art stays sharp whatever the window's size.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/geometry.h"
+#include "runtime/symbol.h"
+
+namespace platform {
+
+// Where the frontend finds its data.
+struct ArtSources {
+  std::filesystem::path scenes;  // the scenes folder: SVG files are relative to it
+  std::filesystem::path icons;   // the icon set's icons.json
+  std::filesystem::path fonts;   // folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf
+  std::filesystem::path rasters; // where large rasters are kept between runs; empty: nowhere
+  // $ESCAPE_SCENES or the folders beside the executable, else the source tree's.
+  static ArtSources defaults();
+};
+
+// The icon set: 512 x 512 path bodies by name. The file is read when the first icon is asked for.
+class IconSet {
+ public:
+  explicit IconSet(std::filesystem::path file) : file_(std::move(file)) {}
+  bool available();  // the file exists and reads as an icon set
+  struct Icon {
+    std::string body;  // SVG elements drawn in "currentColor"
+    double width = 512, height = 512;
+  };
+  // nullopt when the set is missing or has no icon of that name (aliases followed).
+  std::optional<Icon> find(const std::string& name);
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  void load();
+  std::filesystem::path file_;
+  bool loaded_ = false;
+  bool ok_ = false;
+  double width_ = 512, height_ = 512;
+  std::string text_;                    // the file, kept while the game runs
+  std::map<std::string, Icon> icons_;   // icons already looked up
+};
+
+// The whole of a file; false if it cannot be read.
+bool readWhole(const std::filesystem::path& file, std::string& out);
+
+// "#rrggbb" of a colour (its alpha is given separately as an opacity).
+std::string svgColor(rt::Color c);
+
+// An SVG document of `pixelW` x `pixelH` pixels drawing a Rect, Ellipse or Icon spec filling its
+// box. For an icon, `icon` is its body; nullopt draws nothing (the caller shows a placeholder).
+std::string shapeSvg(const rt::ArtSpec& spec, int pixelW, int pixelH, const IconSet::Icon* icon = nullptr);
+
+// Rasterises an SVG document to an RGBA surface of about `pixelW` x `pixelH` (an SVG file's own
+// aspect ratio is kept). nullptr on a document that does not parse.
+SDL_Surface* rasteriseSvg(const std::string& svg, int pixelW, int pixelH);
+
+// Large pictures take the SVG rasteriser tens of milliseconds; the pixels of each (document, size)
+// are kept in a folder so a later run, or a later screen, reads them back in a fraction of that.
+// Only rasters of at least kMinCachedPixels pixels are kept: small ones are quicker to make again.
+class RasterCache {
+ public:
+  static constexpr int kMinCachedPixels = 128 * 128;
+  static constexpr int kMaxFiles = 256;  // past this the oldest are removed
+  explicit RasterCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  // The raster of `svg` at pixelW x pixelH, from the folder or made (and kept) now.
+  SDL_Surface* rasterise(const std::string& svg, int pixelW, int pixelH);
+  int reads() const { return reads_; }
+  int writes() const { return writes_; }
+
+ private:
+  std::filesystem::path fileFor(const std::string& svg, int w, int h, std::uint64_t* hash) const;
+  std::filesystem::path folder_;
+  int reads_ = 0, writes_ = 0;
+};
+
+// The glow layer of a picture: its silhouette blurred by `blurPx` pixels and tinted with the glow
+// colour, on a surface `pad` pixels larger on every side (pad = ceil(blurPx)).
+SDL_Surface* glowSurface(SDL_Surface* picture, rt::Color color, double blurPx, int* pad);
+
+// RAII for SDL surfaces and textures.
+struct SurfaceFree { void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); } };
+struct TextureFree { void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); } };
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureFree>;
+
+}  // namespace platform

@@ -1,0 +1,293 @@
+// The game's window and frame loop.
+#include "platform/sdl_frontend.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <functional>
+
+#include "platform/sdl_application.h"
+
+namespace platform {
+
+SdlFrontend::SdlFrontend(FrontendOptions options) : options_(std::move(options)) {}
+
+SdlFrontend::~SdlFrontend() {
+  painter_.reset();  // its textures belong to the renderer
+  if (handCursor_) SDL_FreeCursor(handCursor_);
+  if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlFrontend::open(std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why + ": " + SDL_GetError();
+    return false;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no video");
+  videoStarted_ = true;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                             options_.height, flags);
+  if (!window_) return fail("no window");
+  const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, vsync);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) return fail("no renderer");
+  arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  painter_ = std::make_unique<Painter>(renderer_, options_.sources, options_.trace);
+  updateScale();
+  return true;
+}
+
+void SdlFrontend::updateScale() {
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(window_, &w, &h);  // real pixels, on high-density screens too
+  if (w <= 0 || h <= 0) return;
+  painter_->setScale(w / rt::kStageWidth, h / rt::kStageHeight);
+  dirty_ = true;
+}
+
+rt::Point SdlFrontend::toStage(double x, double y) const {
+  int w = options_.width, h = options_.height;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  return rt::Point{x * rt::kStageWidth / std::max(1, w), y * rt::kStageHeight / std::max(1, h)};
+}
+
+void SdlFrontend::setActive(rt::Runtime& runtime, bool active) {
+  if (active == active_) return;
+  active_ = active;
+  rt::Application* app = options_.app;
+  if (!app) return;
+  // Through the runtime's queue, so the game hears them at the start of a tick like any event.
+  if (active) {
+    runtime.post([app] {
+      app->emit(rt::AppEvent::Activate);
+      app->emit(rt::AppEvent::StageActivate);
+    });
+  } else {
+    runtime.post([app] { app->emit(rt::AppEvent::Deactivate); });
+  }
+}
+
+void SdlFrontend::flushMove(rt::Runtime& runtime) {
+  if (!pendingMove_) return;
+  const rt::Point p = *pendingMove_;
+  pendingMove_.reset();
+  if (!overlayCaptured_) runtime.pointerMove(p.x, p.y);
+  pointerMoved_ = true;
+}
+
+void SdlFrontend::pointer(rt::Runtime& runtime, int kind, rt::Point p) {
+  if (kind == 1) {  // many moves arrive between two frames: only the last one counts
+    pendingMove_ = p;
+    return;
+  }
+  flushMove(runtime);
+  pointerMoved_ = true;
+  if (kind == 0) {
+    // The topmost overlay that shows gets the press first; one that takes touches keeps it.
+    for (auto it = options_.overlays.rbegin(); it != options_.overlays.rend(); ++it) {
+      rt::Overlay* o = *it;
+      if (!o || !o->showing()) continue;
+      const bool used = o->pointerDown(p);
+      if (used || o->takesTouches()) {
+        overlayCaptured_ = true;
+        dirty_ = true;
+        return;
+      }
+    }
+    runtime.pointerDown(p.x, p.y);
+    return;
+  }
+  if (overlayCaptured_) {
+    overlayCaptured_ = false;
+    return;
+  }
+  runtime.pointerUp(p.x, p.y);
+}
+
+namespace {
+
+std::string keyName(const SDL_Keysym& key) {
+  if (key.sym == SDLK_AC_BACK) return "back";
+  std::string name = SDL_GetKeyName(key.sym);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+}  // namespace
+
+void SdlFrontend::handle(const SDL_Event& e, rt::Runtime& runtime) {
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      closeRequested_ = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      setActive(runtime, false);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      setActive(runtime, true);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: setActive(runtime, true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: setActive(runtime, false); break;
+        case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: updateScale(); break;
+        case SDL_WINDOWEVENT_EXPOSED: dirty_ = true; break;
+        default: break;
+      }
+      break;
+    case SDL_KEYDOWN: {
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_F11) {  // the window's own key: not the game's
+        if (!window_) break;
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        updateScale();
+        break;
+      }
+      const std::string name = keyName(e.key.keysym);
+      if (name.empty() || !options_.app) break;
+      rt::Application* app = options_.app;
+      runtime.post([app, name] { app->emit(rt::AppEvent::KeyDown, name); });
+      break;
+    }
+    // Touch makes mouse events of its own as well; those are left out so a touch counts once.
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        pointer(runtime, 0, toStage(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        pointer(runtime, 2, toStage(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) pointer(runtime, 1, toStage(e.motion.x, e.motion.y));
+      break;
+    // Fingers come in 0..1 of the window: the first finger down is the pointer until it lifts.
+    case SDL_FINGERDOWN:
+      if (!finger_) {
+        finger_ = e.tfinger.fingerId;
+        pointer(runtime, 0, {e.tfinger.x * rt::kStageWidth, e.tfinger.y * rt::kStageHeight});
+      }
+      break;
+    case SDL_FINGERMOTION:
+      if (finger_ && *finger_ == e.tfinger.fingerId)
+        pointer(runtime, 1, {e.tfinger.x * rt::kStageWidth, e.tfinger.y * rt::kStageHeight});
+      break;
+    case SDL_FINGERUP:
+      if (finger_ && *finger_ == e.tfinger.fingerId) {
+        finger_.reset();
+        pointer(runtime, 2, {e.tfinger.x * rt::kStageWidth, e.tfinger.y * rt::kStageHeight});
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool SdlFrontend::overlaysChanged() {
+  // A cheap fingerprint of what the overlays show; a change means the frame must be drawn again.
+  size_t h = 1469598103934665603ull;
+  auto mix = [&h](size_t v) { h = (h ^ v) * 1099511628211ull; };
+  std::vector<rt::OverlayItem> items;
+  for (rt::Overlay* o : options_.overlays) {
+    if (!o || !o->showing()) {
+      mix(0);
+      continue;
+    }
+    items.clear();
+    o->items(items);
+    mix(items.size() + 1);
+    for (const auto& it : items) {
+      mix(static_cast<size_t>(it.kind));
+      mix(std::hash<double>()(it.rect.x) ^ (std::hash<double>()(it.rect.y) << 1) ^ (std::hash<double>()(it.rect.w) << 2) ^
+          (std::hash<double>()(it.rect.h) << 3));
+      mix((size_t(it.color.r) << 24) | (size_t(it.color.g) << 16) | (size_t(it.color.b) << 8) | it.color.a);
+      mix(std::hash<std::string>()(it.text));
+      mix(std::hash<double>()(it.fontSize) ^ std::hash<double>()(it.radius));
+    }
+  }
+  const bool changed = h != overlaySignature_;
+  overlaySignature_ = h;
+  return changed;
+}
+
+void SdlFrontend::updateCursor(rt::Runtime& runtime) {
+  bool hand = false;
+  for (const rt::DisplayObject* o = runtime.hovered(); o; o = o->parent())
+    if (o->buttonMode) {
+      hand = true;
+      break;
+    }
+  if (hand == hand_) return;
+  hand_ = hand;
+  if (SDL_Cursor* c = hand ? handCursor_ : arrowCursor_) SDL_SetCursor(c);
+}
+
+int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) {
+  if (!renderer_) return kExitNoDisplay;
+  if (options_.app && !invoked_) {
+    invoked_ = true;
+    rt::Application* app = options_.app;
+    runtime.post([app] { app->emit(rt::AppEvent::Invoke); });
+  }
+  const double toMs = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  for (int pass = 0; options_.maxFrames <= 0 || pass < options_.maxFrames; ++pass) {
+    // 1. Events: wait a little when the last frame had nothing to draw, so an idle game sleeps.
+    SDL_Event e;
+    const bool idle = !runtime.changed() && !dirty_;
+    if (idle && options_.idleWaitMs > 0 && SDL_WaitEventTimeout(&e, options_.idleWaitMs)) handle(e, runtime);
+    while (SDL_PollEvent(&e)) handle(e, runtime);
+    flushMove(runtime);
+    if (closeRequested_) {
+      // The window close: the application ends normally, the game has its say, then we go.
+      if (options_.app) options_.app->emit(rt::AppEvent::Exiting);
+      if (onQuit) onQuit();
+      return kExitOk;
+    }
+    if (options_.everyFrame) options_.everyFrame();
+    // 2. The clock: wall time since the last pass, clamped so a stall does not rush the game.
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double ms = std::clamp(static_cast<double>(now - last) * toMs, 0.0, options_.maxStepMs);
+    last = now;
+    runtime.advance(options_.fixedStepMs > 0 ? options_.fixedStepMs : ms);
+    if (options_.sdlApp && options_.sdlApp->exitRequested()) return kExitOk;
+    // 3. The cursor follows what is under the pointer, after the tick moved things.
+    if (pointerMoved_ || runtime.changed()) {
+      updateCursor(runtime);
+      pointerMoved_ = false;
+    }
+    // 4. Draw only when something changed; vsync paces the present.
+    if (overlaysChanged()) dirty_ = true;
+    if (runtime.changed() || dirty_) {
+      runtime.buildRenderList(list_);
+      painter_->drawFrame(list_, runtime.library(), options_.overlays);
+      SDL_RenderPresent(renderer_);
+      dirty_ = false;
+      ++framesDrawn_;
+    }
+  }
+  return kExitOk;
+}
+
+int runWindow(rt::Runtime& runtime, const FrontendOptions& options, std::function<void()> onQuit) {
+  SdlFrontend frontend(options);
+  std::string error;
+  if (!frontend.open(&error)) {
+    std::fprintf(stderr, "escape: no display available; use escape-script for headless runs\n");
+    return kExitNoDisplay;
+  }
+  return frontend.run(runtime, onQuit);
+}
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+// The game's window: the frame loop that feeds the runtime wall time, input and lifecycle events,
+// and draws the stage when it changed.
+//
+// Implemented:
+//  - a resizable window, the 800 x 480 stage stretched to it on each axis, F11 for fullscreen,
+//    drawing with vsync, art re-rasterised for the new size after a resize;
+//  - mouse and touch both drive the one pointer; the hand cursor over buttonMode objects;
+//    overlays get the pointer first while they take touches;
+//  - window focus and the mobile background/foreground events as the application's deactivate and
+//    activate (with the stage's activate), keys as key-down, the window close as the quit path.
+#pragma once
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl_art.h"
+#include "platform/sdl_painter.h"
+#include "runtime/runtime.h"
+#include "runtime/services/application.h"
+#include "runtime/services/overlay.h"
+
+namespace platform {
+
+class SdlApplication;
+
+struct FrontendOptions {
+  std::string title = "Escape";
+  int width = 800, height = 480;        // the window at start, in screen points
+  bool fullscreen = false;
+  bool vsync = true;
+  rt::Application* app = nullptr;       // hears lifecycle and key events; may be null
+  SdlApplication* sdlApp = nullptr;     // when set, its exit() ends the loop
+  std::vector<rt::Overlay*> overlays;   // drawn above the stage, bottom first
+  ArtSources sources = ArtSources::defaults();
+  Trace trace;                          // developer lines; SDL's log when empty
+  double maxStepMs = 100;               // wall time fed per frame at most (after a stall)
+  double fixedStepMs = 0;               // > 0: this much virtual time a pass instead of wall time
+  int idleWaitMs = 8;                   // how long a frame with nothing to draw waits for events
+  int maxFrames = 0;                    // passes of the loop before returning; 0: until closed
+  std::function<void()> everyFrame;     // run each pass before the clock moves (network polling)
+};
+
+// Exit codes of the game's executable.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitNoDisplay = 2;
+
+class SdlFrontend {
+ public:
+  explicit SdlFrontend(FrontendOptions options);
+  ~SdlFrontend();
+  SdlFrontend(const SdlFrontend&) = delete;
+  SdlFrontend& operator=(const SdlFrontend&) = delete;
+
+  // Video, window and renderer. false (and `error`) when there is no display to open it on.
+  bool open(std::string* error = nullptr);
+  // The frame loop. Returns when the window is closed (after the application's Exiting event and
+  // `onQuit`), when the application exits, or after `maxFrames` passes.
+  int run(rt::Runtime& runtime, const std::function<void()>& onQuit);
+
+  // Overlays added after the window opened (services made later), drawn above the earlier ones.
+  void addOverlay(rt::Overlay* overlay) { options_.overlays.push_back(overlay); }
+  // One event, as the loop handles it.
+  void handle(const SDL_Event& event, rt::Runtime& runtime);
+  // Window points to stage units.
+  rt::Point toStage(double x, double y) const;
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  Painter* painter() const { return painter_.get(); }
+  int framesDrawn() const { return framesDrawn_; }
+  bool closeRequested() const { return closeRequested_; }
+  bool handCursor() const { return hand_; }
+
+ private:
+  void updateScale();
+  void setActive(rt::Runtime& runtime, bool active);
+  void pointer(rt::Runtime& runtime, int kind, rt::Point p);  // 0 down, 1 move, 2 up
+  void flushMove(rt::Runtime& runtime);
+  bool overlaysChanged();
+  void updateCursor(rt::Runtime& runtime);
+
+  FrontendOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Cursor* arrowCursor_ = nullptr;
+  SDL_Cursor* handCursor_ = nullptr;
+  std::unique_ptr<Painter> painter_;
+  bool videoStarted_ = false;
+  bool dirty_ = true;
+  bool closeRequested_ = false;
+  bool active_ = false;            // the first focus or foreground event is an activation
+  bool hand_ = false;
+  bool invoked_ = false;           // the application's Invoke is sent once, on the first run
+  bool pointerMoved_ = false;
+  bool overlayCaptured_ = false;   // the press went to an overlay: its moves and release do too
+  std::optional<rt::Point> pendingMove_;
+  std::optional<SDL_FingerID> finger_;
+  size_t overlaySignature_ = 0;
+  int framesDrawn_ = 0;
+  rt::RenderList list_;
+};
+
+// Opens the window and runs the loop: kExitOk, or kExitNoDisplay (with one line on stderr).
+int runWindow(rt::Runtime& runtime, const FrontendOptions& options, std::function<void()> onQuit);
+
+}  // namespace platform
