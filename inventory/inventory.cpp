@@ -1,6 +1,7 @@
 #include "inventory/inventory.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "state/my_var.h"
@@ -64,9 +65,10 @@ rt::Clip* Inventory::slotMarker(int k) const {
 }
 
 void Inventory::resetFields() {
-  anothermov.reset();
-  ans = 0;
-  zm = 0;
+  host_.anothermov().reset();
+  host_.ans() = 0;
+  host_.zm() = 0;
+  host_.touchPoint() = {};
 }
 
 void Inventory::setCaption(int frame) {
@@ -133,8 +135,9 @@ void Inventory::restore() {
 
 void Inventory::pannalscontentclicks(rt::DisplayObject& x) {
   host_.playSound("Button");
-  anothermov.reset(&x);
+  host_.anothermov().reset(&x);
   // The clip's name is md<N>.
+  int& ans = host_.ans();
   ans = x.name.size() > 2 ? std::atoi(x.name.c_str() + 2) : 0;
   x.alpha = 1;
   const int id = x.propInt("id", ans);
@@ -175,13 +178,13 @@ void Inventory::pannalscontentclicks(rt::DisplayObject& x) {
 
 void Inventory::coomonremo() {
   host_.playSound("Button");
-  rt::DisplayObject* used = anothermov.get();
+  rt::DisplayObject* used = host_.anothermov().get();
   showFrame(used, 1);
   if (rt::Clip* called = rootChild("called")) called->x = kOffStage;
   setCaption(0);
   const size_t filled = MyVar::array.size();
   if (used) {
-    removeItem(MyVar::array, used->propInt("id", ans));
+    removeItem(MyVar::array, used->propInt("id", host_.ans()));
     used->x = kOffStage;
   } else if (rt::Runtime* r = runtime()) {
     r->trace("inventory: coomonremo with no item pressed");
@@ -320,7 +323,8 @@ void Inventory::subtakeInv(rt::DisplayObject* clip, int n) {
   item->y = 74.2;
 
   const rt::Clip* root = host_.inventoryRoot();
-  const rt::Point at = root->globalToLocal(r->pointer());
+  host_.touchPoint() = root->globalToLocal(r->pointer());
+  const rt::Point at = host_.touchPoint();
   called->alpha = 1;
   called->visible = true;
   called->gotoAndStop(n);
@@ -339,6 +343,7 @@ void Inventory::subtakeInv(rt::DisplayObject* clip, int n) {
 }
 
 void Inventory::joinStep() {
+  int& zm = host_.zm();
   if (++zm < 2) return;
   zm = 0;
   rt::Clip* called = rootChild("called");

@@ -30,6 +30,13 @@ class InventoryHost {
   // The end of play at the final door: the play clock stops and the game counts as finished.
   virtual void stopPlayClock() = 0;
   virtual void markGameFinished() = 0;
+  // The shell's inventory fields: the item clip pressed last and its number (the number travels
+  // in the save record), where the last pick-up was pressed, and the count of the pick-up's
+  // opening tweens that have completed.
+  virtual rt::Ref<rt::DisplayObject>& anothermov() = 0;
+  virtual int& ans() = 0;
+  virtual rt::Point& touchPoint() = 0;
+  virtual int& zm() = 0;
 };
 
 class Inventory {
@@ -43,11 +50,7 @@ class Inventory {
 
   explicit Inventory(InventoryHost& host) : host_(host) {}
 
-  // The shell's inventory fields.
-  rt::Ref<rt::DisplayObject> anothermov;  // the item clip pressed last
-  int ans = 0;                            // its item number (travels in the save record)
-  int zm = 0;                             // completions of the pick-up's two opening tweens
-  void resetFields();                     // for the shell's per-game reset
+  void resetFields();  // the shell's inventory fields, for its per-game reset
 
   // Set-up of the strip on the first room screen of a game.
   void inventrys();

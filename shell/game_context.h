@@ -2,10 +2,15 @@
 // root, and the hooks through which subsystems plug into the shell.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "runtime/runtime.h"
 #include "runtime/services/services.h"
+
+namespace inv {
+class Inventory;
+}
 
 namespace game {
 
@@ -48,6 +53,9 @@ struct GameContext {
   rt::Services services;
   ShellHooks hooks;
   Ads* ads = nullptr;  // the root, while it exists
+  // The inventory's operations (subtakeInv, coomonremo, PanelSpliceFun, ...), called by the
+  // hotspots, the inspection panel and the puzzles.
+  std::shared_ptr<inv::Inventory> inventory;
   void trace(const std::string& line) const {
     if (runtime) runtime->trace(line);
   }
