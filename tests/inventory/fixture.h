@@ -72,7 +72,7 @@ class InventoryTest : public ::testing::Test {
   // The first room screen of a game holding `items` (newest first).
   void enterWith(std::vector<int> items) {
     game::MyVar::array.clear();
-    for (int n : items) game::MyVar::array.push_back(n);
+    for (int n : items) game::MyVar::array.emplace_back(std::in_place_type<int>, n);
     inventory->restore();
   }
 
