@@ -98,6 +98,7 @@ void endGame(Context& ctx, GameRun& run) {
   run.ads.reset();
   run.stores.reset();
   ctx.services = {};
+  ctx.overlays.clear();
   ctx.network = nullptr;
   ctx.browser = nullptr;
   ctx.audio = nullptr;
@@ -130,6 +131,7 @@ void startGame(Context& ctx, GameRun& run) {
   ctx.network = &run.network;
   ctx.browser = &run.browser;
   ctx.audio = &run.audio;
+  ctx.overlays = {run.rating.get(), run.ads.get()};  // the rating dialog stands above an advert
 
   run.game = std::make_unique<game::Game>(s);
   rt::BehaviourRegistry behaviours = run.game->behaviours();
