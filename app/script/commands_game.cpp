@@ -98,6 +98,7 @@ void endGame(Context& ctx, GameRun& run) {
   run.ads.reset();
   run.stores.reset();
   ctx.services = {};
+  ctx.overlays.clear();
   ctx.network = nullptr;
   ctx.browser = nullptr;
   ctx.audio = nullptr;
@@ -130,6 +131,7 @@ void startGame(Context& ctx, GameRun& run) {
   ctx.network = &run.network;
   ctx.browser = &run.browser;
   ctx.audio = &run.audio;
+  ctx.overlays = {run.rating.get(), run.ads.get()};  // the rating dialog stands above an advert
 
   run.game = std::make_unique<game::Game>(s);
   rt::BehaviourRegistry behaviours = run.game->behaviours();
@@ -442,9 +444,13 @@ void registerGameCommands() {
                }
                if (seen != want) ctx.fail(what + " " + want, what + " " + seen);
              });
-  addCommand("expect url", "expect url TEXT", [](Context& ctx, const Args& a) {
+  addCommand("expect url", "expect url TEXT | expect url none", [](Context& ctx, const Args& a) {
     a.expectCount(1, 1);
     GameRun& run = running(ctx);
+    if (a.at(0) == "none") {
+      if (!run.browser.opened.empty()) ctx.fail("no address opened", run.browser.opened.back());
+      return;
+    }
     std::string last = run.browser.opened.empty() ? "" : run.browser.opened.back();
     if (last.find(a.at(0)) == std::string::npos) ctx.fail("an address with " + a.at(0), last.empty() ? "none opened" : last);
   });
