@@ -245,7 +245,9 @@ int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) 
   for (int pass = 0; options_.maxFrames <= 0 || pass < options_.maxFrames; ++pass) {
     // 1. Events: wait a little when the last frame had nothing to draw, so an idle game sleeps.
     SDL_Event e;
-    const bool idle = !runtime.changed() && !dirty_;
+    // A minimised window draws nothing, so it waits like an idle one rather than spinning.
+    const bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    const bool idle = hidden || (!runtime.changed() && !dirty_);
     if (idle && options_.idleWaitMs > 0 && SDL_WaitEventTimeout(&e, options_.idleWaitMs)) handle(e, runtime);
     while (SDL_PollEvent(&e)) handle(e, runtime);
     flushMove(runtime);
@@ -269,7 +271,9 @@ int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) 
     }
     // 4. Draw only when something changed; vsync paces the present.
     if (overlaysChanged()) dirty_ = true;
-    if (runtime.changed() || dirty_) {
+    if (hidden) {
+      dirty_ = true;  // drawn when it shows again
+    } else if (runtime.changed() || dirty_) {
       runtime.buildRenderList(list_);
       painter_->drawFrame(list_, runtime.library(), options_.overlays);
       SDL_RenderPresent(renderer_);
