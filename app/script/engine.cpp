@@ -189,6 +189,15 @@ rt::Point Context::touchPoint(const std::string& path) {
 }
 
 void Context::pointerDown(rt::Point p) {
+  // A full-screen overlay (an advert, the rating dialog) takes the touch before the stage, as in
+  // the window.
+  for (rt::Overlay* o : overlays) {
+    if (o && o->showing() && o->takesTouches()) {
+      o->pointerDown(p);
+      tick();
+      return;
+    }
+  }
   rt().pointerDown(p.x, p.y);
   tick();
 }

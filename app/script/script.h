@@ -27,6 +27,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "runtime/runtime.h"
+#include "runtime/services/overlay.h"
 #include "runtime/services/services.h"
 
 namespace script {
@@ -72,6 +73,8 @@ struct Context {
   rt::ScriptedNetwork* network = nullptr;
   rt::RecordingBrowser* browser = nullptr;
   rt::RecordingAudio* audio = nullptr;
+  // Overlays drawn above the stage, topmost last; a full-screen one takes pointer-downs first.
+  std::vector<rt::Overlay*> overlays;
 
   std::filesystem::path dataDir;     // the store's folder for this file (a fresh temporary one by default)
   std::filesystem::path file;        // the script being run, as named on the command line

@@ -1,0 +1,83 @@
+#include "rooms/navigation.h"
+
+#include <string>
+
+#include "runtime/display_object.h"
+
+namespace game::rooms {
+
+namespace {
+
+// An arrow carries one press handler: arming it again replaces it, as the shell's own arming
+// does, so a press never moves twice.
+void arm(rt::DisplayObject* button, rt::Listener handler) {
+  if (!button) return;
+  button->buttonMode = true;
+  button->tabEnabled = false;
+  button->offAll(rt::EventType::Press);
+  button->on(rt::EventType::Press, std::move(handler));
+}
+
+}  // namespace
+
+void Navigation::armArrows() {
+  rt::Clip* root = host_.root();
+  if (!root) return;
+  arm(root->child("Right_btn"), [this](rt::Event& e) { Right_btnFun(e); });
+  arm(root->child("Left_btn"), [this](rt::Event& e) { Left_btnFun(e); });
+}
+
+bool Navigation::enterRoom(int frame) {
+  const RoomInfo* room = roomByFrame(frame);
+  rt::Clip* root = host_.root();
+  if (!room || !root) return false;
+  root->stop();
+  if (room->label == "main") {
+    host_.wireRateButton();
+    host_.firstEntrySetup();
+  }
+  if (host_.topCount() <= 0) {
+    for (const char* name : {"Right_btn", "Left_btn"})
+      if (rt::DisplayObject* b = root->child(name)) b->visible = true;
+  }
+  armArrows();
+  host_.setTargets(std::string(room->right), std::string(room->left));
+  host_.setZoomCount(std::string(room->label));
+  host_.setLastFrame(room->frame);
+  host_.firstEntrySetup();
+  return true;
+}
+
+void Navigation::deselect() {
+  rt::Clip* root = host_.root();
+  rt::DisplayObject* content = root ? root->find("pannals.content") : nullptr;
+  if (!content) return;
+  for (int n = 1; n <= 72; ++n)
+    if (rt::DisplayObject* md = content->child("md" + std::to_string(n)))
+      if (rt::Clip* c = md->asClip()) c->gotoAndStop(1);
+  const int held = host_.heldItemCount();
+  for (int k = 0; k < held; ++k)
+    if (rt::DisplayObject* nn = content->child("nn" + std::to_string(k)))
+      if (rt::Clip* c = nn->asClip()) c->gotoAndStop(1);
+}
+
+void Navigation::Right_btnFun(rt::Event&) {
+  rt::Clip* root = host_.root();
+  if (!root) return;
+  if (rt::DisplayObject* caption = root->child("ntxt"))
+    if (rt::Clip* c = caption->asClip()) c->gotoAndStop("end");
+  deselect();
+  host_.playSound("Button");
+  root->gotoAndStop(host_.rightTarget());
+}
+
+void Navigation::Left_btnFun(rt::Event&) {
+  rt::Clip* root = host_.root();
+  if (!root) return;
+  host_.playSound("Button");
+  root->gotoAndStop(host_.leftTarget());
+}
+
+void Navigation::Down_btnFun(rt::Event&) { host_.playSound("Button"); }
+
+}  // namespace game::rooms

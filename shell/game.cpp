@@ -1,0 +1,67 @@
+// The game as the executables see it: its behaviour classes, the scene folder, the root.
+#include "shell/game.h"
+
+#include <cstdlib>
+
+#include "shell/ads.h"
+#include "shell/intro.h"
+#include "shell/subsystems.h"
+#include "state/my_var.h"
+
+namespace game {
+
+struct GameState {
+  GameContext context;
+};
+
+Game::Game(rt::Services services) : services_(services), state_(std::make_unique<GameState>()) {
+  state_->context.services = services_;
+  // The save store is opened once, at program start, and held by MyVar.
+  MyVar::reset_fun();
+  MyVar::so = services_.stores ? &services_.stores->open(MyVar::kStoreName) : nullptr;
+}
+
+Game::~Game() {
+  shutdown();
+  MyVar::so = nullptr;
+}
+
+GameState& Game::state() { return *state_; }
+
+rt::BehaviourRegistry Game::behaviours() {
+  rt::BehaviourRegistry registry;
+  GameContext& context = state_->context;
+  registry.add("Ads", {[&context](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
+                         context.runtime = &runtime;
+                         return std::make_shared<Ads>(runtime, symbol, context);
+                       },
+                       {"intro", "popUp", "play_btn", "loadbtn", "menubtn1", "menubg1", "rateBtn", "next_btn",
+                        "more_btn", "Right_btn", "Left_btn", "Down_btn", "pannals", "ntxt", "called", "drops",
+                        "panel", "menubtn", "menubg", "menubg.rateBtn", "menubg.more_btn", "menubg.hm_btn",
+                        "walk_btn", "watch_vid", "nMc", "txt1", "timer_txt", "BlackTween", "BlackTween1",
+                        "again_btn", "total_txt"}});
+  registry.add("Intro", {[&context](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
+                           return std::make_shared<Intro>(runtime, symbol, context);
+                         },
+                         {}});
+  installSubsystems(registry, context);
+  return registry;
+}
+
+void Game::start(rt::Runtime& runtime) {
+  state_->context.runtime = &runtime;
+  runtime.start("Ads");
+}
+
+void Game::shutdown() {
+  if (MyVar::so) MyVar::so->flush();
+}
+
+std::filesystem::path scenesFolder() {
+  if (const char* env = std::getenv("ESCAPE_SCENES"); env && *env) return env;
+  std::error_code ec;
+  if (std::filesystem::is_directory("scenes", ec)) return "scenes";
+  return std::filesystem::path(ESCAPE_SOURCE_DIR) / "scenes";
+}
+
+}  // namespace game

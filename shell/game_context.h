@@ -1,0 +1,56 @@
+// What every part of the game reaches: the runtime, the outside services, the save store, the
+// root, and the hooks through which subsystems plug into the shell.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "runtime/runtime.h"
+#include "runtime/services/services.h"
+
+namespace game {
+
+class Ads;
+
+// Operations that later subsystems give the shell. Each is called where the screen flow calls it;
+// while one is unset the shell does nothing at that point.
+struct ShellHooks {
+  // Inventory: prepare the 72 item children (`inventrys`), lay the list out on the slot markers,
+  // and reset the inventory's own per-game fields.
+  std::function<void(Ads&)> inventrys;
+  std::function<void(Ads&)> layoutInventory;
+  std::function<void(Ads&)> resetInventory;
+  // Rooms: the script of room frame 4..11 (stop, record the room, arrows, first-entry setup).
+  // Unset, a room frame stops, records the room and runs the first-entry setup.
+  std::function<void(Ads&, int frame)> roomEntry;
+  // Rooms: the presses on the arrows (`Right_btnFun`, `Left_btnFun`).
+  std::function<void(Ads&)> Right_btnFun;
+  std::function<void(Ads&)> Left_btnFun;
+  // Play clock: one second of play (`gametimer`), and the end page's entry.
+  std::function<void(Ads&)> gametimer;
+  std::function<void(Ads&)> endPage;
+  // Menus: the in-game menu (`menubtnFun`), home (`mg_btn`), the title menu (`menubtn1`).
+  std::function<void(Ads&)> menubtnFun;
+  std::function<void(Ads&)> mg_btn;
+  std::function<void(Ads&)> titleMenu;
+  // Walkthrough offer (`walk_fun`).
+  std::function<void(Ads&)> walk_fun;
+  // Connectivity and lifecycle: the connection check, and the handlers of the application's
+  // activate (stage and application), deactivate and key-down events.
+  std::function<void(Ads&)> connectionCheck;
+  std::function<void(Ads&)> onResume;
+  std::function<void(Ads&)> handleActivate;
+  std::function<void(Ads&)> handleDeactivate;
+  std::function<void(Ads&, const std::string& key)> handleKeys;
+};
+
+struct GameContext {
+  rt::Runtime* runtime = nullptr;
+  rt::Services services;
+  ShellHooks hooks;
+  Ads* ads = nullptr;  // the root, while it exists
+  void trace(const std::string& line) const {
+    if (runtime) runtime->trace(line);
+  }
+};
+
+}  // namespace game
