@@ -3,9 +3,11 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/runtime.h"
 #include "runtime/services/services.h"
+#include "runtime/symbol.h"
 
 namespace game {
 
@@ -47,6 +49,9 @@ struct GameContext {
   rt::Runtime* runtime = nullptr;
   rt::Services services;
   ShellHooks hooks;
+  // Checks of the loaded scene data, one a subsystem, run before play starts; each throws
+  // rt::SceneError naming the file and symbol at fault.
+  std::vector<std::function<void(const rt::SymbolLibrary&)>> sceneChecks;
   Ads* ads = nullptr;  // the root, while it exists
   void trace(const std::string& line) const {
     if (runtime) runtime->trace(line);
