@@ -24,8 +24,9 @@ TEST_F(MyVarTest, ResetRestoresEveryFieldAndLeavesTheStoreAlone) {
   MyVar::Ntotal = 0;
   MyVar::lastFrame = 9;
   MyVar::ZoomCount = "f4";
-  MyVar::array = {5, 8};
-  MyVar::MArr3.push_back(7);
+  MyVar::array.emplace_back(std::in_place_type<int>, 5);
+  MyVar::array.emplace_back(std::in_place_type<int>, 8);
+  MyVar::MArr3.emplace_back(std::in_place_type<int>, 7);
   List before = MyVar::InwArr;
   List& held = MyVar::InwArr;
   held.clear();
