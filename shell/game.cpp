@@ -28,6 +28,8 @@ Game::~Game() {
 
 GameState& Game::state() { return *state_; }
 
+GameContext& Game::context() { return state_->context; }
+
 rt::BehaviourRegistry Game::behaviours() {
   rt::BehaviourRegistry registry;
   GameContext& context = state_->context;
@@ -43,7 +45,7 @@ rt::BehaviourRegistry Game::behaviours() {
   registry.add("Intro", {[&context](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
                            return std::make_shared<Intro>(runtime, symbol, context);
                          },
-                         {}});
+                         {"bar"}});
   installSubsystems(registry, context);
   return registry;
 }
