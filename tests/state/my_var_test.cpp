@@ -25,7 +25,7 @@ TEST_F(MyVarTest, ResetRestoresEveryFieldAndLeavesTheStoreAlone) {
   MyVar::lastFrame = 9;
   MyVar::ZoomCount = "f4";
   MyVar::array = {5, 8};
-  MyVar::MArr3.push_back(7);
+  MyVar::MArr3.emplace_back(7);
   List before = MyVar::InwArr;
   List& held = MyVar::InwArr;
   held.clear();
