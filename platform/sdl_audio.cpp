@@ -145,19 +145,21 @@ std::vector<float> synthesiseChime() {
 }
 
 std::vector<unsigned char> wavFile(const std::vector<float>& samples, int rate) {
-  std::vector<unsigned char> out;
   const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i))); };
-  auto u16 = [&](std::uint16_t v) { out.push_back(static_cast<unsigned char>(v)); out.push_back(static_cast<unsigned char>(v >> 8)); };
-  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-  out.reserve(44 + dataBytes);
-  tag("RIFF"); u32(36 + dataBytes); tag("WAVE");
-  tag("fmt "); u32(16); u16(1); u16(1); u32(static_cast<std::uint32_t>(rate)); u32(static_cast<std::uint32_t>(rate) * 2); u16(2); u16(16);
-  tag("data"); u32(dataBytes);
-  for (float s : samples) {
-    const auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-    u16(static_cast<std::uint16_t>(v));
-  }
+  std::vector<unsigned char> out(44 + static_cast<size_t>(dataBytes));
+  size_t at = 0;
+  auto put = [&](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[at++] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) out[at++] = static_cast<unsigned char>(t[i]);
+  };
+  const auto r = static_cast<std::uint32_t>(rate);
+  tag("RIFF"); put(36 + dataBytes, 4); tag("WAVE");
+  // PCM, one channel, `rate` samples a second, 2 bytes a sample.
+  tag("fmt "); put(16, 4); put(1, 2); put(1, 2); put(r, 4); put(r * 2, 4); put(2, 2); put(16, 2);
+  tag("data"); put(dataBytes, 4);
+  for (float s : samples) put(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))), 2);
   return out;
 }
 

@@ -28,6 +28,14 @@ bool SdlFrontend::open(std::string* error) {
   };
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no video");
   videoStarted_ = true;
+  // With no display at all SDL falls back to drawing into memory; a window nobody sees is no
+  // window. The memory drivers count only when asked for by name (the tests ask for "dummy").
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    SDL_SetError("only the %s video driver is available", driver.c_str());
+    return fail("no display");
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
@@ -245,7 +253,9 @@ int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) 
   for (int pass = 0; options_.maxFrames <= 0 || pass < options_.maxFrames; ++pass) {
     // 1. Events: wait a little when the last frame had nothing to draw, so an idle game sleeps.
     SDL_Event e;
-    const bool idle = !runtime.changed() && !dirty_;
+    // A minimised window draws nothing, so it waits like an idle one rather than spinning.
+    const bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    const bool idle = hidden || (!runtime.changed() && !dirty_);
     if (idle && options_.idleWaitMs > 0 && SDL_WaitEventTimeout(&e, options_.idleWaitMs)) handle(e, runtime);
     while (SDL_PollEvent(&e)) handle(e, runtime);
     flushMove(runtime);
@@ -269,7 +279,9 @@ int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) 
     }
     // 4. Draw only when something changed; vsync paces the present.
     if (overlaysChanged()) dirty_ = true;
-    if (runtime.changed() || dirty_) {
+    if (hidden) {
+      dirty_ = true;  // drawn when it shows again
+    } else if (runtime.changed() || dirty_) {
       runtime.buildRenderList(list_);
       painter_->drawFrame(list_, runtime.library(), options_.overlays);
       SDL_RenderPresent(renderer_);

@@ -48,6 +48,7 @@ class ShellRoomsHost : public MyVarRoomsHost {
 void installRooms(rt::BehaviourRegistry& registry, GameContext& context) {
   auto host = std::make_shared<ShellRoomsHost>(context);
   addRoomBehaviours(registry, host);
+  context.sceneChecks.push_back(checkRoomScenes);
   auto nav = std::make_shared<Navigation>(*host);
   context.hooks.roomEntry = [nav, host](Ads&, int frame) { nav->enterRoom(frame); };
   context.hooks.Right_btnFun = [nav, host](Ads&) {

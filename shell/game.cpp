@@ -52,6 +52,8 @@ rt::BehaviourRegistry Game::behaviours() {
 
 void Game::start(rt::Runtime& runtime) {
   state_->context.runtime = &runtime;
+  // Bad scene data stops the game here, with the file and symbol named, rather than mid-play.
+  for (const auto& check : state_->context.sceneChecks) check(runtime.library());
   runtime.start("Ads");
 }
 

@@ -21,7 +21,8 @@ class Game {
 
   // Every behaviour class of the game, for the scene loader and the runtime.
   rt::BehaviourRegistry behaviours();
-  // Builds the root clip `Ads` on `runtime` and enters its frame 1 (the intro).
+  // Runs the subsystems' checks of the loaded scenes (rt::SceneError on bad data), then builds
+  // the root clip `Ads` on `runtime` and enters its frame 1 (the intro).
   void start(rt::Runtime& runtime);
   // The application ends normally: the store's held writes are flushed.
   void shutdown();

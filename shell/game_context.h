@@ -2,10 +2,17 @@
 // root, and the hooks through which subsystems plug into the shell.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/runtime.h"
 #include "runtime/services/services.h"
+#include "runtime/symbol.h"
+
+namespace inv {
+class Inventory;
+}
 
 namespace game {
 
@@ -47,7 +54,13 @@ struct GameContext {
   rt::Runtime* runtime = nullptr;
   rt::Services services;
   ShellHooks hooks;
+  // Checks of the loaded scene data, one a subsystem, run before play starts; each throws
+  // rt::SceneError naming the file and symbol at fault.
+  std::vector<std::function<void(const rt::SymbolLibrary&)>> sceneChecks;
   Ads* ads = nullptr;  // the root, while it exists
+  // The inventory's operations (subtakeInv, coomonremo, PanelSpliceFun, ...), called by the
+  // hotspots, the inspection panel and the puzzles.
+  std::shared_ptr<inv::Inventory> inventory;
   void trace(const std::string& line) const {
     if (runtime) runtime->trace(line);
   }

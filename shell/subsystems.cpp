@@ -1,10 +1,12 @@
 #include "shell/subsystems.h"
 
+#include "inventory/install.h"
 #include "rooms/install.h"
 
 namespace game {
 
 void installSubsystems(rt::BehaviourRegistry& registry, GameContext& context) {
+  inv::installInventory(context);
   rooms::installRooms(registry, context);
 }
 

@@ -1,10 +1,12 @@
 // The game's window under SDL's dummy video driver: pointer, lifecycle, keys, overlays, quitting.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -290,20 +292,50 @@ TEST_F(WindowTest, DrawsWhenSomethingChangedAndRescalesAfterAResize) {
 }
 
 TEST(NoDisplay, OpeningTheWindowFailsCleanly) {
-  const char* was = SDL_getenv("SDL_VIDEODRIVER");
-  const std::string saved = was ? was : "";
-  SDL_setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-  platform::FrontendOptions o;
-  platform::SdlFrontend fe(o);
-  std::string error;
-  EXPECT_FALSE(fe.open(&error));
-  EXPECT_FALSE(error.empty());
-  rt::Runtime runtime(rt::SymbolLibrary{}, rt::BehaviourRegistry{});
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(platform::runWindow(runtime, o, {}), platform::kExitNoDisplay);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "escape: no display available; use escape-script for headless runs\n");
-  SDL_setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  struct Saved {
+    const char* name;
+    std::optional<std::string> value;
+  };
+  std::vector<Saved> saved;
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = SDL_getenv(name);
+    saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+  }
+  auto restore = [&] {
+    for (const Saved& s : saved) {
+      if (s.value) setenv(s.name, s.value->c_str(), 1);
+      else unsetenv(s.name);
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> environment;
+  } cases[] = {
+      {"a video driver that does not exist", [] { setenv("SDL_VIDEODRIVER", "no-such-driver", 1); }},
+      {"no display at all: SDL would fall back to drawing into memory",
+       [] {
+         unsetenv("SDL_VIDEODRIVER");
+         unsetenv("DISPLAY");
+         unsetenv("WAYLAND_DISPLAY");
+       }},
+  };
+  for (const Case& c : cases) {
+    c.environment();
+    platform::FrontendOptions o;
+    {
+      platform::SdlFrontend fe(o);
+      std::string error;
+      EXPECT_FALSE(fe.open(&error)) << c.what;
+      EXPECT_FALSE(error.empty()) << c.what;
+    }
+    rt::Runtime runtime(rt::SymbolLibrary{}, rt::BehaviourRegistry{});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::runWindow(runtime, o, {}), platform::kExitNoDisplay) << c.what;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("escape: no display available; use escape-script for headless runs\n"), std::string::npos)
+        << c.what << ": " << err;
+    restore();
+  }
 }
 
 }  // namespace

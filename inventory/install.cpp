@@ -1,0 +1,74 @@
+#include "inventory/install.h"
+
+#include <memory>
+
+#include "inventory/inventory.h"
+#include "shell/ads.h"
+
+namespace inv {
+
+namespace {
+
+// The inventory's host in the running game: the shell `Ads` and its fields.
+class ShellInventoryHost : public InventoryHost {
+ public:
+  explicit ShellInventoryHost(game::GameContext& context) : context_(context) {}
+  rt::Clip* inventoryRoot() override { return context_.ads; }
+  void DisabledFunc() override {
+    if (context_.ads) context_.ads->DisabledFunc();
+  }
+  void EnabledFunc() override {
+    if (context_.ads) context_.ads->EnabledFunc();
+  }
+  void playSound(const std::string& asset) override {
+    if (context_.ads) context_.ads->playSound(asset);
+  }
+  void stopPlayClock() override {
+    game::Ads* ads = context_.ads;
+    if (!ads || !ads->gid) return;
+    ads->runtime()->clearTimer(ads->gid);
+    ads->gid = 0;
+  }
+  void markGameFinished() override {
+    if (context_.ads) context_.ads->gameStatus = true;
+  }
+  // Without a root (between runs) the fields live here, so nothing dangles.
+  rt::Ref<rt::DisplayObject>& anothermov() override { return context_.ads ? context_.ads->anothermov : spare_.anothermov; }
+  int& ans() override { return context_.ads ? context_.ads->ans : spare_.ans; }
+  rt::Point& touchPoint() override { return context_.ads ? context_.ads->touchPoint : spare_.touchPoint; }
+  int& zm() override { return context_.ads ? context_.ads->zm : spare_.zm; }
+
+ private:
+  game::GameContext& context_;
+  struct {
+    rt::Ref<rt::DisplayObject> anothermov;
+    int ans = 0;
+    rt::Point touchPoint;
+    int zm = 0;
+  } spare_;
+};
+
+// Owns the host next to the inventory that refers to it.
+struct Installed {
+  explicit Installed(game::GameContext& context) : host(context), inventory(host) {}
+  ShellInventoryHost host;
+  Inventory inventory;
+};
+
+}  // namespace
+
+void installInventory(game::GameContext& context) {
+  auto installed = std::make_shared<Installed>(context);
+  std::shared_ptr<Inventory> inventory(installed, &installed->inventory);
+  context.inventory = inventory;
+  context.hooks.inventrys = [inventory](game::Ads&) { inventory->inventrys(); };
+  // The layout of the restore; the arrows are armed with it, since the strip is new whenever the
+  // first-entry setup runs.
+  context.hooks.layoutInventory = [inventory](game::Ads&) {
+    inventory->loopFun();
+    inventory->armArrows();
+  };
+  context.hooks.resetInventory = [inventory](game::Ads&) { inventory->resetFields(); };
+}
+
+}  // namespace inv

@@ -1,0 +1,30 @@
+// The 72 items of the game: number, pick-up flag, caption and picture.
+//
+// This table is the one place the items are written down. scenes/tools/make_inventory.py reads it
+// to draw the inventory strip, the caption and the pick-up sprite, so a new caption or picture is
+// made here and the scene files are generated again.
+#pragma once
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace inv {
+
+struct Item {
+  int number;              // 1 to 72: md<N>, caption frame N, pick-up sprite frame N
+  std::string_view flag;   // the MyVar flag set by its pick-up (ends in _taken)
+  std::string_view caption;
+  std::string_view icon;   // name in the game-icons set
+  std::string_view colour; // #rrggbb the icon is painted in
+};
+
+inline constexpr int kItemCount = 72;
+
+extern const std::array<Item, kItemCount> kItems;
+
+// The item with that number, or nothing for a number outside 1 to 72.
+const Item* itemByNumber(int number);
+// The item whose pick-up sets `flag`, or nothing.
+const Item* itemByFlag(std::string_view flag);
+
+}  // namespace inv
