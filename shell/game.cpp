@@ -52,6 +52,7 @@ rt::BehaviourRegistry Game::behaviours() {
 
 void Game::start(rt::Runtime& runtime) {
   state_->context.runtime = &runtime;
+  if (!MyVar::so) runtime.trace("store: not supported here; no game is saved and continue is never offered");
   // Bad scene data stops the game here, with the file and symbol named, rather than mid-play.
   for (const auto& check : state_->context.sceneChecks) check(runtime.library());
   runtime.start("Ads");

@@ -1,4 +1,6 @@
 // Start-up through the intro to the title page, new game and start play, as a player goes.
+#include <algorithm>
+
 #include "tests/shell/shell_run.h"
 
 namespace {
@@ -217,6 +219,39 @@ TEST(StartUp, LifecycleHandlersAreHeardOnlyOnArmAndNotAfterTheRootIsGone) {
                            rt::AppEvent::StageActivate, rt::AppEvent::NetworkChange})
       EXPECT_FALSE(run.app.listening(e)) << c.arch;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartUp, WithoutAnyOutsideServiceTheScreensStillFollowEachOther) {
+  game::Game bare{rt::Services{}};
+  rt::BehaviourRegistry behaviours = bare.behaviours();
+  auto runtime = std::make_unique<rt::Runtime>(rt::loadScenes(game::scenesFolder(), behaviours), behaviours);
+  std::vector<std::string> traces;
+  runtime->setTraceSink([&](const std::string& l) { traces.push_back(l); });
+  bare.start(*runtime);
+  runtime->advance(shelltest::kIntroMs);
+  ASSERT_EQ(runtime->root()->currentLabel(), "playpage");
+  auto press = [&](const char* name) {
+    rt::Rect b = runtime->root()->find(name)->stageBounds();
+    runtime->pointerDown(b.x + b.w / 2, b.y + b.h / 2);
+    runtime->tick();
+    runtime->pointerUp(b.x + b.w / 2, b.y + b.h / 2);
+    runtime->tick();
+  };
+  EXPECT_EQ(runtime->root()->find("loadbtn")->asClip()->currentFrame(), 1);
+  press("play_btn");
+  press("next_btn");
+  EXPECT_EQ(runtime->root()->currentLabel(), "main");
+  auto said = [&](const std::string& what) {
+    return std::count_if(traces.begin(), traces.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
+  };
+  EXPECT_EQ(said("store: not supported"), 1);
+  EXPECT_EQ(said("adverts: not supported"), 1);
+  EXPECT_EQ(said("rating prompt: not supported"), 1);
+  runtime.reset();
 }
 
 }  // namespace
