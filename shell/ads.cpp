@@ -21,10 +21,15 @@ Ads::Ads(rt::Runtime& runtime, const rt::Symbol& symbol, GameContext& context)
 }
 
 Ads::~Ads() {
+  // The services outlive the root (a relaunch builds a new one on the same application): nothing
+  // of theirs may call into this one once it is gone.
   if (rt::Application* app = context_.services.app) {
-    for (auto id : {networkListener_, activateListener_, invokeListener_})
+    for (auto id : {networkListener_, activateListener_, invokeListener_, appActivateListener_, deactivateListener_,
+                    keyListener_})
       if (id) app->unlisten(id);
   }
+  if (rt::AdService* ads = context_.services.ads; ads && ads->supported()) ads->setListener({});
+  if (rt::RatingService* rating = context_.services.rating; rating && rating->supported()) rating->setListener({});
   if (context_.ads == this) context_.ads = nullptr;
 }
 
@@ -76,13 +81,13 @@ void Ads::frameIntro() {
       if (context_.hooks.onResume) context_.hooks.onResume(*this);
     });
     if (app->cpuArchitecture() == "ARM") {
-      app->listen(rt::AppEvent::Activate, [this](const std::string&) {
+      appActivateListener_ = app->listen(rt::AppEvent::Activate, [this](const std::string&) {
         if (context_.hooks.handleActivate) context_.hooks.handleActivate(*this);
       });
-      app->listen(rt::AppEvent::Deactivate, [this](const std::string&) {
+      deactivateListener_ = app->listen(rt::AppEvent::Deactivate, [this](const std::string&) {
         if (context_.hooks.handleDeactivate) context_.hooks.handleDeactivate(*this);
       });
-      app->listen(rt::AppEvent::KeyDown, [this](const std::string& key) {
+      keyListener_ = app->listen(rt::AppEvent::KeyDown, [this](const std::string& key) {
         if (context_.hooks.handleKeys) context_.hooks.handleKeys(*this, key);
       });
     }

@@ -98,6 +98,8 @@ class Ads : public rt::Clip {
 
   GameContext& context_;
   std::uint64_t networkListener_ = 0, activateListener_ = 0, invokeListener_ = 0;
+  // The "ARM" lifecycle listeners: activate, deactivate, key-down.
+  std::uint64_t appActivateListener_ = 0, deactivateListener_ = 0, keyListener_ = 0;
 };
 
 }  // namespace game

@@ -28,6 +28,8 @@ Game::~Game() {
 
 GameState& Game::state() { return *state_; }
 
+GameContext& Game::context() { return state_->context; }
+
 rt::BehaviourRegistry Game::behaviours() {
   rt::BehaviourRegistry registry;
   GameContext& context = state_->context;
@@ -43,13 +45,14 @@ rt::BehaviourRegistry Game::behaviours() {
   registry.add("Intro", {[&context](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
                            return std::make_shared<Intro>(runtime, symbol, context);
                          },
-                         {}});
+                         {"bar"}});
   installSubsystems(registry, context);
   return registry;
 }
 
 void Game::start(rt::Runtime& runtime) {
   state_->context.runtime = &runtime;
+  if (!MyVar::so) runtime.trace("store: not supported here; no game is saved and continue is never offered");
   // Bad scene data stops the game here, with the file and symbol named, rather than mid-play.
   for (const auto& check : state_->context.sceneChecks) check(runtime.library());
   runtime.start("Ads");

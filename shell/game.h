@@ -10,6 +10,7 @@
 namespace game {
 
 struct GameState;  // MyVar, the shell's fields and the rest of a game, owned by Game
+struct GameContext;
 
 class Game {
  public:
@@ -28,14 +29,17 @@ class Game {
 
   const rt::Services& services() const { return services_; }
   GameState& state();
+  // The runtime, services and shell hooks every part of the game reaches; the subsystems have
+  // filled the hooks once behaviours() has run.
+  GameContext& context();
 
  private:
   rt::Services services_;
   std::unique_ptr<GameState> state_;
 };
 
-// The folder holding the scene files: $ESCAPE_SCENES if set, else the one beside the executable's
-// install, else the source tree's.
+// The folder holding the scene files: $ESCAPE_SCENES if set, else ./scenes if there is one, else
+// the source tree's.
 std::filesystem::path scenesFolder();
 
 }  // namespace game

@@ -109,6 +109,7 @@ void startGame(Context& ctx, GameRun& run) {
   auto trace = [](const std::string&) {};  // developer lines stay out of the scripts' output
   run.app = ScriptApplication{};
   run.app.arch = run.options.arch;
+  run.audio = rt::RecordingAudio{};  // a new process plays nothing until the game starts a sound
   run.network.setOnline(run.options.online);
   run.stores = std::make_unique<platform::SqliteStoreFactory>(ctx.dataDir, trace);
   if (run.options.freshStore) {

@@ -1,0 +1,182 @@
+// A headless run of the game's screens with scripted services, real pointer input and the
+// virtual clock. Hooks of later subsystems can be replaced before the root is built.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "runtime/runtime.h"
+#include "runtime/scene_loader.h"
+#include "runtime/services/services.h"
+#include "shell/ads.h"
+#include "shell/game.h"
+#include "shell/game_context.h"
+#include "state/my_var.h"
+
+namespace shelltest {
+
+// One store for every name; a relaunch keeps only what was flushed, as a new process would.
+class TestStores : public rt::StoreFactory {
+ public:
+  rt::Store& open(const std::string& name) override {
+    opened.push_back(name);
+    return *store;
+  }
+  void restartProcess() {
+    auto kept = store->flushed();
+    store = std::make_unique<rt::MemoryStore>();
+    for (auto& [k, v] : kept) store->set(k, v);
+    store->flush();
+  }
+  std::unique_ptr<rt::MemoryStore> store = std::make_unique<rt::MemoryStore>();
+  std::vector<std::string> opened;
+};
+
+class TestApp : public rt::Application {
+ public:
+  std::string cpuArchitecture() const override { return arch; }
+  void setKeepAwake(bool) override {}
+  void exit() override {}
+  std::string arch = "x86";
+};
+
+// Records how the music was started, which RecordingAudio does not keep.
+class LoopAudio : public rt::RecordingAudio {
+ public:
+  void playLooped(const std::string& asset, double startMs, int loops) override {
+    rt::RecordingAudio::playLooped(asset, startMs, loops);
+    lastStart = startMs;
+    lastLoops = loops;
+    ++loopsStarted;
+  }
+  double lastStart = -1;
+  int lastLoops = 0, loopsStarted = 0;
+};
+
+// An advert service that only notes what it was asked.
+class NotingAds : public rt::AdService {
+ public:
+  bool supported() const override { return true; }
+  void setup(const std::string&) override { calls.push_back("setup"); }
+  void setListener(Listener) override {}
+  void showBanner(rt::BannerKind, rt::HAlign, rt::VAlign) override { calls.push_back("banner"); }
+  void removeBanner() override { calls.push_back("remove banner"); }
+  bool loadInterstitial(const std::string&, bool) override {
+    calls.push_back("load interstitial");
+    return true;
+  }
+  bool interstitialReady() const override { return true; }
+  void showInterstitial() override { calls.push_back("show interstitial"); }
+  bool loadRewarded(const std::string&, bool) override {
+    calls.push_back("load rewarded");
+    return true;
+  }
+  bool rewardedReady() const override { return false; }
+  void showRewarded() override { calls.push_back("show rewarded"); }
+  std::vector<std::string> calls;
+};
+
+inline constexpr double kFrameMs = 1000.0 / 30;
+// From the start through the intro's wait and its 250 frames, with a little to spare.
+inline constexpr double kIntroMs = 4000 + 250 * kFrameMs + 100;
+
+class ShellRun {
+ public:
+  // Called once the subsystems have filled the hooks, before the root is built.
+  std::function<void(game::ShellHooks&)> hooks;
+  // Changes the loaded scenes before the runtime is built (a variant of a screen).
+  std::function<void(rt::SymbolLibrary&)> tweak;
+
+  void launch() {
+    runtime.reset();
+    game = std::make_unique<game::Game>(services());
+    rt::BehaviourRegistry behaviours = game->behaviours();
+    if (hooks) hooks(game->context().hooks);
+    rt::SymbolLibrary library = rt::loadScenes(game::scenesFolder(), behaviours);
+    if (tweak) tweak(library);
+    runtime = std::make_unique<rt::Runtime>(std::move(library), std::move(behaviours));
+    runtime->setTraceSink([this](const std::string& line) { traces.push_back(line); });
+    game->start(*runtime);
+  }
+  // The application ends and starts again on what the store flushed.
+  void relaunch() {
+    game->shutdown();
+    runtime.reset();
+    game.reset();
+    stores.restartProcess();
+    audio = LoopAudio{};
+    launch();
+  }
+
+  rt::Services services() {
+    rt::Services s;
+    s.stores = &stores;
+    s.network = &network;
+    s.browser = &browser;
+    s.audio = &audio;
+    s.app = &app;
+    s.ads = &ads;
+    return s;
+  }
+
+  game::Ads& shell() { return *dynamic_cast<game::Ads*>(runtime->root()); }
+  rt::DisplayObject& at(const std::string& path) {
+    rt::DisplayObject* o = runtime->root()->find(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+  }
+  rt::Clip& clip(const std::string& path) { return *at(path).asClip(); }
+  int frame() { return runtime->root()->currentFrame(); }
+  std::string label() { return runtime->root()->currentLabel(); }
+
+  // A down and an up at the centre of the object, through the runtime's hit test.
+  void press(const std::string& path) {
+    rt::Rect b = at(path).stageBounds();
+    double x = b.x + b.w / 2, y = b.y + b.h / 2;
+    runtime->pointerDown(x, y);
+    runtime->tick();
+    runtime->pointerUp(x, y);
+    runtime->tick();
+  }
+  // A tap on an object a player cannot reach yet (a menu parked above the stage).
+  void tapOffStage(const std::string& path) {
+    rt::DisplayObject& o = at(path);
+    rt::Event e;
+    e.type = rt::EventType::Tap;
+    e.target = o.weak_from_this();
+    e.currentTarget = e.target;
+    o.dispatch(e);
+  }
+  void wait(double ms) { runtime->advance(ms); }
+
+  void toTitle() {
+    launch();
+    wait(kIntroMs);
+  }
+  void toInstructions() {
+    toTitle();
+    press("play_btn");
+  }
+  void toMain() {
+    toInstructions();
+    press("next_btn");
+  }
+
+  TestStores stores;
+  rt::ScriptedNetwork network;
+  rt::RecordingBrowser browser;
+  LoopAudio audio;
+  TestApp app;
+  NotingAds ads;
+  std::vector<std::string> traces;
+  std::unique_ptr<game::Game> game;
+  std::unique_ptr<rt::Runtime> runtime;  // last: it goes first
+
+  ~ShellRun() { runtime.reset(); }
+};
+
+}  // namespace shelltest
