@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/browser_sdl.h"
+#include "platform/late_host.h"
 #include "platform/local_ads.h"
 #include "platform/local_rating.h"
 #include "platform/network_ifaddrs.h"
@@ -23,52 +24,6 @@
 #include "runtime/services/services.h"
 #include "shell/game.h"
 
-namespace {
-
-// The advert and rating services are made before the runtime (the game needs them to register its
-// behaviours, which the scene loader needs before the runtime exists). Until the runtime is
-// attached, their timers and events wait here; once it goes, they are dropped.
-class LateHost : public platform::ServiceHost {
- public:
-  void attach(rt::Runtime& runtime) {
-    runtime_ = &runtime;
-    for (auto& fn : posts_) runtime.post(std::move(fn));
-    posts_.clear();
-    for (auto& [id, t] : timers_) real_[id] = runtime.setTimeout(t.first, std::move(t.second));
-    timers_.clear();
-  }
-  void detach() { runtime_ = nullptr; }
-  double now() const override { return runtime_ ? runtime_->now() : 0; }
-  rt::TimerId after(double ms, std::function<void()> fn) override {
-    const rt::TimerId id = next_++;
-    if (runtime_) real_[id] = runtime_->setTimeout(ms, std::move(fn));
-    else timers_[id] = {ms, std::move(fn)};
-    return id;
-  }
-  void cancel(rt::TimerId id) override {
-    timers_.erase(id);
-    auto it = real_.find(id);
-    if (it == real_.end()) return;
-    if (runtime_) runtime_->clearTimer(it->second);
-    real_.erase(it);
-  }
-  void post(std::function<void()> event) override {
-    if (runtime_) runtime_->post(std::move(event));
-    else posts_.push_back(std::move(event));
-  }
-  void changed() override {
-    if (runtime_) runtime_->markChanged();
-  }
-
- private:
-  rt::Runtime* runtime_ = nullptr;
-  rt::TimerId next_ = 1;
-  std::map<rt::TimerId, std::pair<double, std::function<void()>>> timers_;  // waiting for the runtime
-  std::map<rt::TimerId, rt::TimerId> real_;                                  // ours -> the runtime's
-  std::vector<std::function<void()>> posts_;
-};
-
-}  // namespace
 
 int main(int, char**) {
   auto trace = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
@@ -77,7 +32,7 @@ int main(int, char**) {
   platform::IfaddrsNetwork network(trace);
   platform::NetworkWatcher watcher(network, app);
   platform::FrontendOptions options;
-  options.title = "Escape";
+  options.title = "The Kestrel Tower";
   options.app = &app;
   options.sdlApp = &app;
   options.trace = trace;
@@ -95,7 +50,7 @@ int main(int, char**) {
     platform::SdlAudio audio(trace);
     platform::SdlBrowser browser(trace);
     platform::SqliteStoreFactory stores(platform::SqliteStoreFactory::dataDir(), trace);
-    LateHost host;
+    platform::LateHost host;
     platform::LocalAds ads(host, platform::AdSettings{}, trace, &browser);
     platform::LocalRating rating(host, stores.open("rating"), browser, &network, trace);
     frontend.addOverlay(&ads);
@@ -116,7 +71,7 @@ int main(int, char**) {
     runtime.setTraceSink(trace);
     host.attach(runtime);
     struct Detach {
-      LateHost& host;
+      platform::LateHost& host;
       ~Detach() { host.detach(); }  // before the runtime goes: the services' timers go with it
     } detach{host};
     game.start(runtime);
