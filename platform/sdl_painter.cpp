@@ -211,6 +211,24 @@ Painter::Entry* Painter::store(Key key, SDL_Surface* surface, int pad) {
   return &it->second;
 }
 
+Painter::Entry* Painter::storeRaster(Key key, SDL_Surface* s, const rt::Glow* glow) {
+  if (!s) {
+    // Remember the failure so a missing picture is not looked for again on every frame.
+    Entry none;
+    none.used = frame_;
+    cache_.insert_or_assign(std::move(key), std::move(none));
+    return nullptr;
+  }
+  int pad = 0;
+  if (glow) {
+    SDL_Surface* g = glowSurface(s, glow->color, glow->blur * std::max(sx_, sy_), &pad);
+    SDL_FreeSurface(s);
+    if (!g) return nullptr;
+    s = g;
+  }
+  return store(std::move(key), s, pad);
+}
+
 Painter::Entry* Painter::picture(const rt::ArtSpec& art, int w, int h, const rt::Glow* glow) {
   const std::string& id = art.key.empty() ? art.icon + art.file : art.key;
   std::string glowKey;
@@ -222,21 +240,7 @@ Painter::Entry* Painter::picture(const rt::ArtSpec& art, int w, int h, const rt:
   }
   ++rasterisations_;
   SDL_Surface* s = rasterise(art, w, h);
-  if (!s) {
-    // Remember the failure so a missing picture is not looked for again on every frame.
-    Entry none;
-    none.used = frame_;
-    cache_.insert_or_assign(Key{std::string(look), w, h}, std::move(none));
-    return nullptr;
-  }
-  int pad = 0;
-  if (glow) {
-    SDL_Surface* g = glowSurface(s, glow->color, glow->blur * std::max(sx_, sy_), &pad);
-    SDL_FreeSurface(s);
-    if (!g) return nullptr;
-    s = g;
-  }
-  return store(Key{std::string(look), w, h}, s, pad);
+  return storeRaster(Key{std::string(look), w, h}, s, glow);
 }
 
 // --- Text -------------------------------------------------------------------------------------
@@ -283,20 +287,7 @@ Painter::Entry* Painter::textPicture(const rt::TextFieldSpec& style, const std::
   }
   ++rasterisations_;
   SDL_Surface* s = renderTextSurface(style, text, px, wrapPx);
-  if (!s) {
-    Entry none;
-    none.used = frame_;
-    cache_.insert_or_assign(Key{id, px, wrapPx}, std::move(none));
-    return nullptr;
-  }
-  int pad = 0;
-  if (glow) {
-    SDL_Surface* g = glowSurface(s, glow->color, glow->blur * std::max(sx_, sy_), &pad);
-    SDL_FreeSurface(s);
-    if (!g) return nullptr;
-    s = g;
-  }
-  return store(Key{id, px, wrapPx}, s, pad);
+  return storeRaster(Key{id, px, wrapPx}, s, glow);
 }
 
 void Painter::drawText(const rt::TextFieldSpec& style, const std::string& text, const rt::Rect& box,

@@ -95,6 +95,8 @@ class Painter {
   SDL_Surface* rasterise(const rt::ArtSpec& art, int w, int h);
   SDL_Surface* renderTextSurface(const rt::TextFieldSpec& style, const std::string& text, int px, int wrapPx);
   Entry* store(Key key, SDL_Surface* surface, int pad);
+  // A fresh raster into the cache, with its glow; a failed one (null) is remembered as missing.
+  Entry* storeRaster(Key key, SDL_Surface* surface, const rt::Glow* glow);
   void placeholder(const std::string& label, const rt::Rect& box, const rt::Affine& toStage, double alpha);
   // Lies wholly outside the frame (hidden menus wait above the stage): neither drawn nor rasterised.
   bool offScreen(const rt::Rect& box, const rt::Affine& pixels, double marginPx) const;
