@@ -175,19 +175,19 @@ std::string svgColor(rt::Color c) {
   return buf;
 }
 
-std::string shapeSvg(const rt::ArtSpec& spec, int pixelW, int pixelH, const IconSet::Icon* icon) {
-  const double w = spec.box.w > 0 ? spec.box.w : 1, h = spec.box.h > 0 ? spec.box.h : 1;
+std::string shapeSvg(const rt::ArtSpec& piece, int pixelW, int pixelH, const IconSet::Icon* icon) {
+  const double w = piece.box.w > 0 ? piece.box.w : 1, h = piece.box.h > 0 ? piece.box.h : 1;
   std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(pixelW) +
                     "\" height=\"" + std::to_string(pixelH) + "\" viewBox=\"0 0 " + std::to_string(pixelW) +
                     " " + std::to_string(pixelH) + "\">";
-  std::string fill = "fill=\"" + svgColor(spec.fill) + "\" fill-opacity=\"" + opacity(spec.fill) + "\"";
-  if (spec.gradientTo && spec.kind != rt::ArtSpec::Kind::Icon) {
-    const rt::Color to = *spec.gradientTo;
+  std::string fill = "fill=\"" + svgColor(piece.fill) + "\" fill-opacity=\"" + opacity(piece.fill) + "\"";
+  if (piece.gradientTo && piece.kind != rt::ArtSpec::Kind::Icon) {
+    const rt::Color to = *piece.gradientTo;
     // Percentages: the rasteriser reads plain fractions as user units.
     out += "<defs><linearGradient id=\"g\" x1=\"0%\" y1=\"0%\" x2=\"" +
-           std::string(spec.gradientHorizontal ? "100%" : "0%") + "\" y2=\"" +
-           std::string(spec.gradientHorizontal ? "0%" : "100%") + "\">" +
-           "<stop offset=\"0\" stop-color=\"" + svgColor(spec.fill) + "\" stop-opacity=\"" + opacity(spec.fill) +
+           std::string(piece.gradientHorizontal ? "100%" : "0%") + "\" y2=\"" +
+           std::string(piece.gradientHorizontal ? "0%" : "100%") + "\">" +
+           "<stop offset=\"0\" stop-color=\"" + svgColor(piece.fill) + "\" stop-opacity=\"" + opacity(piece.fill) +
            "\"/><stop offset=\"1\" stop-color=\"" + svgColor(to) + "\" stop-opacity=\"" + opacity(to) +
            "\"/></linearGradient></defs>";
     fill = "fill=\"url(#g)\"";
@@ -196,14 +196,14 @@ std::string shapeSvg(const rt::ArtSpec& spec, int pixelW, int pixelH, const Icon
   out += "<g transform=\"scale(" + number(pixelW / w) + " " + number(pixelH / h) + ")\">";
   std::string stroke;
   double inset = 0;
-  if (spec.stroke && spec.strokeWidth > 0) {
-    stroke = " stroke=\"" + svgColor(*spec.stroke) + "\" stroke-opacity=\"" + opacity(*spec.stroke) +
-             "\" stroke-width=\"" + number(spec.strokeWidth) + "\"";
-    inset = spec.strokeWidth / 2;  // the stroke stays inside the box
+  if (piece.stroke && piece.strokeWidth > 0) {
+    stroke = " stroke=\"" + svgColor(*piece.stroke) + "\" stroke-opacity=\"" + opacity(*piece.stroke) +
+             "\" stroke-width=\"" + number(piece.strokeWidth) + "\"";
+    inset = piece.strokeWidth / 2;  // the stroke stays inside the box
   }
-  switch (spec.kind) {
+  switch (piece.kind) {
     case rt::ArtSpec::Kind::Rect: {
-      const double r = std::min(spec.radius, std::min(w, h) / 2);
+      const double r = std::min(piece.radius, std::min(w, h) / 2);
       out += "<rect x=\"" + number(inset) + "\" y=\"" + number(inset) + "\" width=\"" +
              number(std::max(0.0, w - 2 * inset)) + "\" height=\"" + number(std::max(0.0, h - 2 * inset)) + "\"";
       if (r > 0) out += " rx=\"" + number(r) + "\" ry=\"" + number(r) + "\"";
@@ -218,11 +218,11 @@ std::string shapeSvg(const rt::ArtSpec& spec, int pixelW, int pixelH, const Icon
     case rt::ArtSpec::Kind::Icon:
       if (icon) {
         std::string body = icon->body;
-        const std::string colour = svgColor(spec.fill);
+        const std::string colour = svgColor(piece.fill);
         for (size_t at = 0; (at = body.find("currentColor", at)) != std::string::npos; at += colour.size())
           body.replace(at, 12, colour);
         out += "<g transform=\"scale(" + number(w / icon->width) + " " + number(h / icon->height) +
-               ")\" fill=\"" + colour + "\" fill-opacity=\"" + opacity(spec.fill) + "\">" + body + "</g>";
+               ")\" fill=\"" + colour + "\" fill-opacity=\"" + opacity(piece.fill) + "\">" + body + "</g>";
       }
       break;
     default:

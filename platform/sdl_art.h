@@ -57,9 +57,9 @@ bool readWhole(const std::filesystem::path& file, std::string& out);
 // "#rrggbb" of a colour (its alpha is given separately as an opacity).
 std::string svgColor(rt::Color c);
 
-// An SVG document of `pixelW` x `pixelH` pixels drawing a Rect, Ellipse or Icon spec filling its
+// An SVG document of `pixelW` x `pixelH` pixels drawing a Rect, Ellipse or Icon piece filling its
 // box. For an icon, `icon` is its body; nullopt draws nothing (the caller shows a placeholder).
-std::string shapeSvg(const rt::ArtSpec& spec, int pixelW, int pixelH, const IconSet::Icon* icon = nullptr);
+std::string shapeSvg(const rt::ArtSpec& piece, int pixelW, int pixelH, const IconSet::Icon* icon = nullptr);
 
 // Rasterises an SVG document to an RGBA surface of about `pixelW` x `pixelH` (an SVG file's own
 // aspect ratio is kept). nullptr on a document that does not parse.

@@ -235,8 +235,8 @@ struct FieldTarget {
   game::AdsFieldRef shell;
 };
 
-FieldTarget findField(Context& ctx, const std::string& spec) {
-  std::string name = spec;
+FieldTarget findField(Context& ctx, const std::string& written) {
+  std::string name = written;
   bool varOnly = false, shellOnly = false;
   if (name.rfind("MyVar.", 0) == 0) name = name.substr(6), varOnly = true;
   else if (name.rfind("Ads.", 0) == 0) name = name.substr(4), shellOnly = true;
@@ -244,7 +244,7 @@ FieldTarget findField(Context& ctx, const std::string& spec) {
   if (!shellOnly) t.var = game::MyVar::field(name);
   if (!varOnly && std::holds_alternative<std::monostate>(t.var)) t.shell = game::adsField(shell(ctx), name);
   if (std::holds_alternative<std::monostate>(t.var) && std::holds_alternative<std::monostate>(t.shell))
-    throw ScriptError("no field named '" + spec + "'");
+    throw ScriptError("no field named '" + written + "'");
   return t;
 }
 

@@ -47,12 +47,12 @@ class PainterTest : public ::testing::Test {
     sources_.rasters.clear();  // every picture made fresh, nothing left behind
     addRect({0, 0, 800, 480}, rt::Color{32, 32, 64, 255});
   }
-  rt::DrawCommand& addArt(rt::ArtSpec spec, rt::Affine at = {}, double alpha = 1) {
-    spec.key = "test" + std::to_string(library_.allArt().size());
+  rt::DrawCommand& addArt(rt::ArtSpec piece, rt::Affine at = {}, double alpha = 1) {
+    piece.key = "test" + std::to_string(library_.allArt().size());
     rt::DrawCommand c;
     c.kind = rt::DrawCommand::Kind::Art;
-    c.box = spec.box;
-    c.art = library_.addArt(spec);
+    c.box = piece.box;
+    c.art = library_.addArt(piece);
     c.transform = at;
     c.alpha = alpha;
     list_.commands.push_back(c);
