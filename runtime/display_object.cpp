@@ -270,6 +270,13 @@ void Clip::measureArt() {
   artCount_ = art.size();
   artBounds_ = {};
   for (ArtId id : art) artBounds_ = artBounds_.united(runtime_->library().art(id).box);
+  // Symbols never change once the library is built, so their hit shape can be read once per frame.
+  const Rect& hit = symbol_->hitShape ? *symbol_->hitShape : artBounds_;
+  hitLeft_ = hit.x;
+  hitTop_ = hit.y;
+  hitRight_ = hit.x + hit.w;
+  hitBottom_ = hit.y + hit.h;
+  ownHitExact_ = symbol_->hitShape || artCount_ <= 1;
 }
 
 Clip::~Clip() = default;
@@ -503,9 +510,8 @@ Rect Clip::ownBounds() const { return artBounds_; }
 
 bool Clip::hitsOwn(Point local) const {
   if (hitShape) return hitShape->contains(local);
-  if (symbol_->hitShape) return symbol_->hitShape->contains(local);
-  if (!artBounds_.contains(local)) return false;
-  if (artCount_ == 1) return true;
+  if (!(local.x >= hitLeft_ && local.x < hitRight_ && local.y >= hitTop_ && local.y < hitBottom_)) return false;
+  if (ownHitExact_) return true;
   for (ArtId id : currentArt())
     if (runtime_->library().art(id).box.contains(local)) return true;
   return false;
