@@ -116,12 +116,14 @@ void DisplayObject::attach(std::shared_ptr<DisplayObject> c, int index) {
     const int at = old->childIndex(c.get());
     if (old == this && at >= 0 && at < index) --index;  // the slot it leaves shifts the rest
     if (at >= 0) old->children_.erase(old->children_.begin() + at);
+    old->noteChildren();
     old->markChanged();
   }
   if (!c->runtime_) c->runtime_ = runtime_;
   index = std::clamp(index, 0, numChildren());
   c->parent_ = this;
   children_.insert(children_.begin() + index, std::move(c));
+  noteChildren();
   markChanged();
 }
 
@@ -131,6 +133,7 @@ void DisplayObject::removeChild(DisplayObject* c) {
   // Keep it alive until it is unlinked: the caller may be running inside it.
   auto held = children_[static_cast<size_t>(at)];
   children_.erase(children_.begin() + at);
+  noteChildren();
   held->parent_ = nullptr;
   markChanged();
 }
@@ -139,6 +142,7 @@ void DisplayObject::removeAllChildren() {
   if (children_.empty()) return;
   auto gone = std::move(children_);
   children_.clear();
+  noteChildren();
   for (auto& c : gone) c->parent_ = nullptr;
   markChanged();
 }

@@ -42,18 +42,22 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool tabEnabled = true;     // keyboard focus order
  private:
   bool isClip_ = false;  // set by Clip: the tick tells clips apart without a dynamic_cast
-  // Whether a hit test may read the own shape directly instead of calling hitsOwn: worked out from
-  // the object's class on its first hit test (a class that may override hitsOwn is always asked).
+  // For the hit test: the low bits say whether it may read the own shape directly instead of
+  // calling hitsOwn, worked out from the object's class on its first hit test (a class that may
+  // override hitsOwn is always asked); kHasChildren is kept by every change of the child list.
   mutable std::uint8_t hitKind_ = 0;
+  static constexpr std::uint8_t kHasChildren = 4;
+  void noteChildren() { hitKind_ = static_cast<std::uint8_t>((hitKind_ & 3) | (children_.empty() ? 0 : kHasChildren)); }
+ protected:
+  // Clips: the symbol's hit shape if it has one, else artBounds_, as edges (x + w and y + h
+  // worked out once: the same sums Rect::contains makes). Next to the flags: a hit test reads both.
+  double hitLeft_ = 0, hitTop_ = 0, hitRight_ = 0, hitBottom_ = 0;
+  bool ownHitExact_ = true;  // false: several pieces of art, each box is tested within the edges
  public:
   std::optional<Rect> hitShape;
  private:
   std::vector<std::shared_ptr<DisplayObject>> children_;
  protected:
-  // Clips: the symbol's hit shape if it has one, else artBounds_, as edges (x + w and y + h
-  // worked out once: the same sums Rect::contains makes).
-  double hitLeft_ = 0, hitTop_ = 0, hitRight_ = 0, hitBottom_ = 0;
-  bool ownHitExact_ = true;  // false: several pieces of art, each box is tested within the edges
   Rect artBounds_;        // clips: bounds of the current frame's art, so most hit tests end here
   size_t artCount_ = 0;   // clips: pieces of art on the current frame
  public:

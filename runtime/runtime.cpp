@@ -220,13 +220,14 @@ struct HitWalk {
   // The class of an object never changes: found out once. Any other class may override hitsOwn.
   [[gnu::noinline]] static bool learnKind(const DisplayObject& o, double lx, double ly) {
     const std::type_info& type = typeid(o);
-    o.hitKind_ = type == typeid(Clip) ? PlainClip : type == typeid(DisplayObject) ? PlainObject : Asks;
+    const Kind kind = type == typeid(Clip) ? PlainClip : type == typeid(DisplayObject) ? PlainObject : Asks;
+    o.hitKind_ = static_cast<std::uint8_t>((o.hitKind_ & DisplayObject::kHasChildren) | kind);
     return own(o, lx, ly);
   }
 
   // The same answer as o.hitsOwn({lx, ly}).
   static bool own(const DisplayObject& o, double lx, double ly) {
-    switch (o.hitKind_) {
+    switch (o.hitKind_ & 3) {
       case PlainClip:
         if (o.hitShape) return o.hitShape->contains({lx, ly});
         if (!(lx >= o.hitLeft_ && lx < o.hitRight_ && ly >= o.hitTop_ && ly < o.hitBottom_)) return false;
@@ -277,8 +278,8 @@ struct HitWalk {
       DisplayObject& c = **--k;
       // Most of the tree is a plain clip's art with nothing below it, neither moved by scale or
       // rotation nor given a hit shape: all of that in one test, and its box in another.
-      const bool leaf = c.children_.begin() == c.children_.end();
-      if (leaf && c.visible && c.mouseEnabled && c.hitKind_ == PlainClip && !c.hitShape && plain(c)) [[likely]] {
+      // (A plain clip's kind with no children bit set.)
+      if (c.hitKind_ == PlainClip && c.visible && c.mouseEnabled && !c.hitShape && plain(c)) [[likely]] {
         if (insideEdges(c, lx, ly)) {
           const double cx = lx - c.x, cy = ly - c.y;
           if (c.ownHitExact_ || c.hitsOwn({cx, cy})) return &c;
@@ -288,7 +289,7 @@ struct HitWalk {
       if (!c.visible) continue;
       double cx, cy;
       if (!toLocal(c, lx, ly, cx, cy)) continue;
-      if (leaf) {
+      if (!(c.hitKind_ & DisplayObject::kHasChildren)) {
         // Whatever its mouseChildren says, art with nothing below it is hit as itself.
         if (c.mouseEnabled && own(c, cx, cy)) return &c;
         continue;
