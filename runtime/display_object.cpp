@@ -116,12 +116,14 @@ void DisplayObject::attach(std::shared_ptr<DisplayObject> c, int index) {
     const int at = old->childIndex(c.get());
     if (old == this && at >= 0 && at < index) --index;  // the slot it leaves shifts the rest
     if (at >= 0) old->children_.erase(old->children_.begin() + at);
+    old->noteChildren();
     old->markChanged();
   }
   if (!c->runtime_) c->runtime_ = runtime_;
   index = std::clamp(index, 0, numChildren());
   c->parent_ = this;
   children_.insert(children_.begin() + index, std::move(c));
+  noteChildren();
   markChanged();
 }
 
@@ -131,6 +133,7 @@ void DisplayObject::removeChild(DisplayObject* c) {
   // Keep it alive until it is unlinked: the caller may be running inside it.
   auto held = children_[static_cast<size_t>(at)];
   children_.erase(children_.begin() + at);
+  noteChildren();
   held->parent_ = nullptr;
   markChanged();
 }
@@ -139,6 +142,7 @@ void DisplayObject::removeAllChildren() {
   if (children_.empty()) return;
   auto gone = std::move(children_);
   children_.clear();
+  noteChildren();
   for (auto& c : gone) c->parent_ = nullptr;
   markChanged();
 }
@@ -270,6 +274,13 @@ void Clip::measureArt() {
   artCount_ = art.size();
   artBounds_ = {};
   for (ArtId id : art) artBounds_ = artBounds_.united(runtime_->library().art(id).box);
+  // Symbols never change once the library is built, so their hit shape can be read once per frame.
+  const Rect& hit = symbol_->hitShape ? *symbol_->hitShape : artBounds_;
+  hitLeft_ = hit.x;
+  hitTop_ = hit.y;
+  hitRight_ = hit.x + hit.w;
+  hitBottom_ = hit.y + hit.h;
+  ownHitExact_ = symbol_->hitShape || artCount_ <= 1;
 }
 
 Clip::~Clip() = default;
@@ -503,9 +514,8 @@ Rect Clip::ownBounds() const { return artBounds_; }
 
 bool Clip::hitsOwn(Point local) const {
   if (hitShape) return hitShape->contains(local);
-  if (symbol_->hitShape) return symbol_->hitShape->contains(local);
-  if (!artBounds_.contains(local)) return false;
-  if (artCount_ == 1) return true;
+  if (!(local.x >= hitLeft_ && local.x < hitRight_ && local.y >= hitTop_ && local.y < hitBottom_)) return false;
+  if (ownHitExact_) return true;
   for (ArtId id : currentArt())
     if (runtime_->library().art(id).box.contains(local)) return true;
   return false;

@@ -42,6 +42,17 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool tabEnabled = true;     // keyboard focus order
  private:
   bool isClip_ = false;  // set by Clip: the tick tells clips apart without a dynamic_cast
+  // For the hit test: the low bits say whether it may read the own shape directly instead of
+  // calling hitsOwn, worked out from the object's class on its first hit test (a class that may
+  // override hitsOwn is always asked); kHasChildren is kept by every change of the child list.
+  mutable std::uint8_t hitKind_ = 0;
+  static constexpr std::uint8_t kHasChildren = 4;
+  void noteChildren() { hitKind_ = static_cast<std::uint8_t>((hitKind_ & 3) | (children_.empty() ? 0 : kHasChildren)); }
+ protected:
+  // Clips: the symbol's hit shape if it has one, else artBounds_, as edges (x + w and y + h
+  // worked out once: the same sums Rect::contains makes). Next to the flags: a hit test reads both.
+  double hitLeft_ = 0, hitTop_ = 0, hitRight_ = 0, hitBottom_ = 0;
+  bool ownHitExact_ = true;  // false: several pieces of art, each box is tested within the edges
  public:
   std::optional<Rect> hitShape;
  private:
@@ -109,6 +120,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   Runtime* runtime_ = nullptr;
   friend class Clip;
   friend class Runtime;
+  friend struct HitWalk;
 
  private:
   void attach(std::shared_ptr<DisplayObject> child, int index);

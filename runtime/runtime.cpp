@@ -2,9 +2,15 @@
 // outside-service events, and the trace.
 #include "runtime/runtime.h"
 
+#include <bit>
 #include <cmath>
 #include <iostream>
 #include <stdexcept>
+#include <typeinfo>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rt {
 
@@ -167,7 +173,7 @@ bool Runtime::inputLocked() const { return root_ && !root_->mouseEnabled && !roo
 namespace {
 // The point in the object's own units, from its parent's; false when the object has no inside.
 // (Coordinates go as plain doubles: this runs for every object of the tree on each hit test.)
-inline bool toLocal(const DisplayObject& o, double px, double py, double& lx, double& ly) {
+[[gnu::noinline]] bool toLocalTransformed(const DisplayObject& o, double px, double py, double& lx, double& ly) {
   if (o.rotation == 0) {
     if (o.scaleX == 1 && o.scaleY == 1) {
       lx = px - o.x;
@@ -185,44 +191,127 @@ inline bool toLocal(const DisplayObject& o, double px, double py, double& lx, do
   return std::isfinite(lx) && std::isfinite(ly);
 }
 
-// Any visible part of the subtree under the point (the point in `o`'s parent's units)?
-bool subtreeHits(const DisplayObject& o, double px, double py) {
-  if (!o.visible) return false;
-  double lx, ly;
-  if (!toLocal(o, px, py, lx, ly)) return false;
-  if (o.hitsOwn({lx, ly})) return true;
-  for (const auto& c : o.children())
-    if (subtreeHits(*c, lx, ly)) return true;
-  return false;
+// Nearly every object is neither scaled nor rotated: one test of the bits for all three (a
+// rotation of -0 or any other case takes the full path, which gives the same answer).
+inline bool plain(const DisplayObject& o) {
+  constexpr std::uint64_t one = std::bit_cast<std::uint64_t>(1.0);
+  return (std::bit_cast<std::uint64_t>(o.rotation) | (std::bit_cast<std::uint64_t>(o.scaleX) ^ one) |
+          (std::bit_cast<std::uint64_t>(o.scaleY) ^ one)) == 0;
 }
 
-DisplayObject* hitIn(DisplayObject& o, double px, double py) {
-  if (!o.visible) return nullptr;
-  double lx, ly;
-  if (!toLocal(o, px, py, lx, ly)) return nullptr;
-  if (!o.mouseChildren) {
-    // The whole subtree counts as this object, and only if it takes the pointer itself.
-    if (!o.mouseEnabled) return nullptr;
-    if (o.hitsOwn({lx, ly})) return &o;
-    for (const auto& c : o.children())
-      if (subtreeHits(*c, lx, ly)) return &o;
+inline bool toLocal(const DisplayObject& o, double px, double py, double& lx, double& ly) {
+  if (plain(o)) [[likely]] {
+    lx = px - o.x;
+    ly = py - o.y;
+    return true;
+  }
+  return toLocalTransformed(o, px, py, lx, ly);
+}
+
+}  // namespace
+
+// The hit test's walk. It runs for every object of the tree on each pointer event and each frame
+// the cursor is drawn, so the common cases are read straight from the objects: a plain clip's own
+// shape needs no virtual call. Nothing is cached from placement: x, y, scale, rotation, visible
+// and the hit shape are public and may change at any time, so each walk reads them afresh.
+struct HitWalk {
+  enum Kind : std::uint8_t { Unknown = 0, Asks, PlainClip, PlainObject };
+
+  // The class of an object never changes: found out once. Any other class may override hitsOwn.
+  [[gnu::noinline]] static bool learnKind(const DisplayObject& o, double lx, double ly) {
+    const std::type_info& type = typeid(o);
+    const Kind kind = type == typeid(Clip) ? PlainClip : type == typeid(DisplayObject) ? PlainObject : Asks;
+    o.hitKind_ = static_cast<std::uint8_t>((o.hitKind_ & DisplayObject::kHasChildren) | kind);
+    return own(o, lx, ly);
+  }
+
+  // The same answer as o.hitsOwn({lx, ly}).
+  static bool own(const DisplayObject& o, double lx, double ly) {
+    switch (o.hitKind_ & 3) {
+      case PlainClip:
+        if (o.hitShape) return o.hitShape->contains({lx, ly});
+        if (!(lx >= o.hitLeft_ && lx < o.hitRight_ && ly >= o.hitTop_ && ly < o.hitBottom_)) return false;
+        return o.ownHitExact_ || o.hitsOwn({lx, ly});
+      case PlainObject:
+        return o.hitShape && o.hitShape->contains({lx, ly});  // it has no art of its own
+      case Asks:
+        return o.hitsOwn({lx, ly});
+      default:
+        return learnKind(o, lx, ly);
+    }
+  }
+
+  // Is the point, from the parent's units, within the edges of an unscaled, unrotated clip's own
+  // shape? Both axes at once where the processor can; the same sums and comparisons either way.
+  static bool insideEdges(const DisplayObject& c, double px, double py) {
+#if defined(__SSE2__)
+    const __m128d p = _mm_sub_pd(_mm_set_pd(py, px), _mm_set_pd(c.y, c.x));
+    const __m128d low = _mm_set_pd(c.hitTop_, c.hitLeft_), high = _mm_set_pd(c.hitBottom_, c.hitRight_);
+    return _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(p, low), _mm_cmplt_pd(p, high))) == 3;
+#else
+    const double cx = px - c.x, cy = py - c.y;
+    return cx >= c.hitLeft_ && cx < c.hitRight_ && cy >= c.hitTop_ && cy < c.hitBottom_;
+#endif
+  }
+
+  // Any visible part of the subtree under the point (in `o`'s own units)?
+  static bool subtree(const DisplayObject& o, double lx, double ly) {
+    if (own(o, lx, ly)) return true;
+    for (const auto& p : o.children_) {
+      const DisplayObject& c = *p;
+      double cx, cy;
+      if (!c.visible || !toLocal(c, lx, ly, cx, cy)) continue;
+      if (subtree(c, cx, cy)) return true;
+    }
+    return false;
+  }
+
+  // The topmost object hit in `o`'s subtree, `o` itself included (the point in `o`'s own units).
+  static DisplayObject* in(DisplayObject& o, double lx, double ly) {
+    if (!o.mouseChildren) {
+      // The whole subtree counts as this object, and only if it takes the pointer itself.
+      if (!o.mouseEnabled) return nullptr;
+      return subtree(o, lx, ly) ? &o : nullptr;
+    }
+    const auto* const first = o.children_.data();
+    for (const auto* k = first + o.children_.size(); k != first;) {
+      DisplayObject& c = **--k;
+      // Most of the tree is a plain clip's art with nothing below it, neither moved by scale or
+      // rotation nor given a hit shape: all of that in one test, and its box in another.
+      // (A plain clip's kind with no children bit set.)
+      if (c.hitKind_ == PlainClip && c.visible && c.mouseEnabled && !c.hitShape && plain(c)) [[likely]] {
+        if (insideEdges(c, lx, ly)) {
+          const double cx = lx - c.x, cy = ly - c.y;
+          if (c.ownHitExact_ || c.hitsOwn({cx, cy})) return &c;
+        }
+        continue;
+      }
+      if (!c.visible) continue;
+      double cx, cy;
+      if (!toLocal(c, lx, ly, cx, cy)) continue;
+      if (!(c.hitKind_ & DisplayObject::kHasChildren)) {
+        // Whatever its mouseChildren says, art with nothing below it is hit as itself.
+        if (c.mouseEnabled && own(c, cx, cy)) return &c;
+        continue;
+      }
+      if (DisplayObject* hit = in(c, cx, cy)) return hit;
+    }
+    if (o.mouseEnabled && own(o, lx, ly)) return &o;
     return nullptr;
   }
-  const auto& kids = o.children();
-  for (size_t i = kids.size(); i-- > 0;)
-    if (DisplayObject* hit = hitIn(*kids[i], lx, ly)) return hit;
-  if (o.mouseEnabled && o.hitsOwn({lx, ly})) return &o;
-  return nullptr;
-}
-}  // namespace
+};
 
 DisplayObject* Runtime::hitTest(double x, double y) const {
   if (!root_ || !stage_->visible) return nullptr;
   double lx, ly;
   if (!toLocal(*stage_, x, y, lx, ly)) return nullptr;
   const auto& kids = stage_->children();
-  for (size_t i = kids.size(); i-- > 0;)
-    if (DisplayObject* hit = hitIn(*kids[i], lx, ly)) return hit;
+  for (size_t i = kids.size(); i-- > 0;) {
+    DisplayObject& c = *kids[i];
+    double cx, cy;
+    if (!c.visible || !toLocal(c, lx, ly, cx, cy)) continue;
+    if (DisplayObject* hit = HitWalk::in(c, cx, cy)) return hit;
+  }
   return nullptr;
 }
 
