@@ -413,28 +413,28 @@ void Clip::enterNew(std::vector<std::weak_ptr<DisplayObject>>& created) {
 }
 
 void Clip::syncChildren(int oldFrame, int frame, std::vector<std::weak_ptr<DisplayObject>>& created) {
-  const auto& specs = symbol_->children;
+  const auto& placements = symbol_->children;
   auto present = [&](size_t i) -> DisplayObject* {
     auto c = specChildren_[i].lock();
     return c && c->parent_ == this ? c.get() : nullptr;
   };
   // Leaving their span first, so that the new ones find their neighbours by what stays.
-  for (size_t i = 0; i < specs.size(); ++i) {
-    if (specs[i].spans(frame)) continue;
+  for (size_t i = 0; i < placements.size(); ++i) {
+    if (placements[i].spans(frame)) continue;
     if (DisplayObject* c = present(i)) removeChild(c);
     specChildren_[i].reset();
   }
-  for (size_t i = 0; i < specs.size(); ++i) {
-    const ChildSpec& spec = specs[i];
+  for (size_t i = 0; i < placements.size(); ++i) {
+    const ChildSpec& placed = placements[i];
     // A child whose span holds both frames stays as it is, even if code took it away meanwhile.
-    if (!spec.spans(frame) || (oldFrame > 0 && spec.spans(oldFrame))) continue;
+    if (!placed.spans(frame) || (oldFrame > 0 && placed.spans(oldFrame))) continue;
     if (present(i)) continue;
-    auto fresh = build(spec);
+    auto fresh = build(placed);
     if (!fresh) continue;
-    // Spec order among the spec children: below the next one present, else above the previous one,
+    // Scene order among the placed children: below the next one present, else above the previous one,
     // else at the bottom, under anything code has added.
     int at = -1;
-    for (size_t j = i + 1; j < specs.size() && at < 0; ++j)
+    for (size_t j = i + 1; j < placements.size() && at < 0; ++j)
       if (DisplayObject* c = present(j)) at = childIndex(c);
     for (size_t j = i; j-- > 0 && at < 0;)
       if (DisplayObject* c = present(j)) at = childIndex(c) + 1;
@@ -445,44 +445,44 @@ void Clip::syncChildren(int oldFrame, int frame, std::vector<std::weak_ptr<Displ
   }
 }
 
-std::shared_ptr<DisplayObject> Clip::build(const ChildSpec& spec) {
+std::shared_ptr<DisplayObject> Clip::build(const ChildSpec& placed) {
   std::shared_ptr<DisplayObject> c;
-  if (spec.textField) {
-    c = std::make_shared<TextField>(runtime_, *spec.textField, spec.name);
+  if (placed.textField) {
+    c = std::make_shared<TextField>(runtime_, *placed.textField, placed.name);
   } else {
     try {
-      c = runtime_->create(spec.symbol);
+      c = runtime_->create(placed.symbol);
     } catch (const std::out_of_range&) {
-      runtime_->trace("symbol '" + symbol_->name + "': child '" + spec.name + "' names unknown symbol '" +
-                      spec.symbol + "'");
+      runtime_->trace("symbol '" + symbol_->name + "': child '" + placed.name + "' names unknown symbol '" +
+                      placed.symbol + "'");
       return nullptr;
     }
   }
-  c->name = spec.name;
-  c->x = spec.x;
-  c->y = spec.y;
-  c->scaleX = spec.scaleX;
-  c->scaleY = spec.scaleY;
-  c->rotation = spec.rotation;
-  c->alpha = spec.alpha;
-  c->visible = spec.visible;
-  c->mouseEnabled = spec.mouseEnabled;
+  c->name = placed.name;
+  c->x = placed.x;
+  c->y = placed.y;
+  c->scaleX = placed.scaleX;
+  c->scaleY = placed.scaleY;
+  c->rotation = placed.rotation;
+  c->alpha = placed.alpha;
+  c->visible = placed.visible;
+  c->mouseEnabled = placed.mouseEnabled;
   return c;
 }
 
 void Clip::applyMotion(int frame) {
-  const auto& specs = symbol_->children;
-  for (size_t i = 0; i < specs.size(); ++i) {
-    const ChildSpec& spec = specs[i];
-    if (spec.motion.empty()) continue;
+  const auto& placements = symbol_->children;
+  for (size_t i = 0; i < placements.size(); ++i) {
+    const ChildSpec& placed = placements[i];
+    if (placed.motion.empty()) continue;
     auto c = specChildren_[i].lock();
     if (!c || c->parent_ != this) continue;
     // Each property runs between the keyframes that give it; before the first one it holds the
     // placement of the child, after the last one the last value.
     auto value = [&](double base, std::optional<double> Keyframe::*field) {
-      int prevFrame = spec.firstFrame;
+      int prevFrame = placed.firstFrame;
       double prevValue = base;
-      for (const Keyframe& k : spec.motion) {
+      for (const Keyframe& k : placed.motion) {
         if (!(k.*field)) continue;
         if (k.frame <= frame) {
           prevFrame = k.frame;
@@ -495,12 +495,12 @@ void Clip::applyMotion(int frame) {
       }
       return prevValue;
     };
-    c->x = value(spec.x, &Keyframe::x);
-    c->y = value(spec.y, &Keyframe::y);
-    c->scaleX = value(spec.scaleX, &Keyframe::scaleX);
-    c->scaleY = value(spec.scaleY, &Keyframe::scaleY);
-    c->rotation = value(spec.rotation, &Keyframe::rotation);
-    c->alpha = value(spec.alpha, &Keyframe::alpha);
+    c->x = value(placed.x, &Keyframe::x);
+    c->y = value(placed.y, &Keyframe::y);
+    c->scaleX = value(placed.scaleX, &Keyframe::scaleX);
+    c->scaleY = value(placed.scaleY, &Keyframe::scaleY);
+    c->rotation = value(placed.rotation, &Keyframe::rotation);
+    c->alpha = value(placed.alpha, &Keyframe::alpha);
   }
 }
 
@@ -524,8 +524,8 @@ bool Clip::hitsOwn(Point local) const {
 // ---------------------------------------------------------------------------------------------
 // TextField
 
-TextField::TextField(Runtime* runtime, const TextFieldSpec& spec, std::string fieldName)
-    : DisplayObject(runtime, std::move(fieldName)), style(spec), text_(spec.text) {}
+TextField::TextField(Runtime* runtime, const TextFieldSpec& placed, std::string fieldName)
+    : DisplayObject(runtime, std::move(fieldName)), style(placed), text_(placed.text) {}
 
 void TextField::setText(std::string text) {
   if (text == text_) return;

@@ -178,7 +178,7 @@ class Clip : public DisplayObject {
   void moveTo(int frame);
   void syncChildren(int oldFrame, int frame, std::vector<std::weak_ptr<DisplayObject>>& created);
   void applyMotion(int frame);
-  std::shared_ptr<DisplayObject> build(const ChildSpec& spec);
+  std::shared_ptr<DisplayObject> build(const ChildSpec& placed);
   void enterNew(std::vector<std::weak_ptr<DisplayObject>>& created);
   void measureArt();
   const Symbol* symbol_;
@@ -186,13 +186,13 @@ class Clip : public DisplayObject {
   bool entered_ = false;
   bool playing_ = false;
   std::map<int, std::function<void()>> scripts_;
-  std::vector<std::weak_ptr<DisplayObject>> specChildren_;  // index = child spec index
+  std::vector<std::weak_ptr<DisplayObject>> specChildren_;  // index = child placed index
 };
 
 // A text field drawn with the embedded font.
 class TextField : public DisplayObject {
  public:
-  TextField(Runtime* runtime, const TextFieldSpec& spec, std::string name = {});
+  TextField(Runtime* runtime, const TextFieldSpec& placed, std::string name = {});
   const std::string& text() const { return text_; }
   void setText(std::string text);
   TextFieldSpec style;  // box, size, colour, alignment, wrapping
