@@ -2,19 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "app/script/runner.h"
+#include "tests/script/outcome_cases.h"
 
 namespace {
 
 const std::string kInMain = "launch ads=none\nwait 13000\npress @play_btn\ntap @next_btn\n";  // lines 1-4
 
 TEST(RoomCommands, RefusalsAndFailuresNameTheTrouble) {
-  struct Case {
-    const char* id;
-    std::string text;
-    int code;
-    std::string message;
-  };
-  const Case cases[] = {
+  scripttest::expectOutcomes({
       {"no game", "goto f1\n", 2, "t.escape:1: nothing is running yet: start a scene or launch the game first"},
       {"unknown room", kInMain + "goto f9\n", 2, "t.escape:5: no room 'f9' (the rooms are main, f1, f2, f3, f4, f5, f6, f7)"},
       {"not in a room yet", "launch ads=none\nwait 13000\ngoto f2\n", 1,
@@ -31,13 +26,7 @@ TEST(RoomCommands, RefusalsAndFailuresNameTheTrouble) {
        "hidden under something)"},
       {"wrong room", kInMain + "goto f6\nexpect room f5\n", 1, "t.escape:6: expected room f5 but saw root frame 10 (f6)"},
       {"walked", kInMain + "open spot f7 2\ngoto f5\nexpect room f5\nexpect var MyVar.TopCount 0\n", 0, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.id);
-    script::Outcome o = script::runScript(c.text, "t.escape");
-    EXPECT_EQ(o.code, c.code);
-    EXPECT_EQ(o.message, c.message);
-  }
+  }, [](const std::string& text) { return script::runScript(text, "t.escape"); });
 }
 
 }  // namespace

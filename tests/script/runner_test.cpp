@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/script/runner.h"
+#include "tests/script/outcome_cases.h"
 
 namespace {
 
@@ -61,13 +62,7 @@ TEST(SplitLine, WordsQuotesAndComments) {
 // Exit code and message of whole scripts: 0 when all held, 1 at the first failed expectation, 2
 // for a script error, with the file and line.
 TEST(Outcomes, CodesAndLines) {
-  struct Case {
-    const char* id;
-    std::string text;
-    int code;
-    std::string message;
-  };
-  const Case cases[] = {
+  scripttest::expectOutcomes({
       {"all held", kBoard + "# a comment\n\nexpect root.door.frame 1  # trailing\nexpect exists @knob\n", 0, ""},
       {"failed expectation", kBoard + "tap root.door\nexpect root.door.frame 3\nexpect root.door.frame 1\n", 1,
        "t.escape:3: expected root.door.frame 3 but saw 2"},
@@ -105,12 +100,7 @@ TEST(Outcomes, CodesAndLines) {
       {"missing expected present", kBoard + "expect missing @knob\n", 1,
        "t.escape:2: expected @knob to be missing but saw it on the stage"},
       {"lock", kBoard + "expect locked true\n", 1, "t.escape:2: expected locked true but saw false"},
-  };
-  for (const Case& c : cases) {
-    script::Outcome o = run(c.text);
-    EXPECT_EQ(o.code, c.code) << c.id << ": " << o.message;
-    EXPECT_EQ(o.message, c.message) << c.id;
-  }
+  }, [](const std::string& text) { return run(text); });
 }
 
 TEST(Input, ATapOnTheSceneRunsTheBehaviourThroughTheRealInputPath) {
