@@ -65,9 +65,8 @@ int main(int, char**) {
     services.audio = &audio;
     services.app = &app;
     game::Game game(services);
-    rt::BehaviourRegistry behaviours = game.behaviours();
-    rt::SymbolLibrary library = rt::loadScenes(game::scenesFolder(), behaviours);
-    rt::Runtime runtime(std::move(library), std::move(behaviours));
+    std::unique_ptr<rt::Runtime> built = game.buildRuntime();
+    rt::Runtime& runtime = *built;
     runtime.setTraceSink(trace);
     host.attach(runtime);
     struct Detach {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "runtime/scene_loader.h"
 #include "shell/ads.h"
 #include "shell/intro.h"
 #include "shell/subsystems.h"
@@ -48,6 +49,12 @@ rt::BehaviourRegistry Game::behaviours() {
                          {"bar"}});
   installSubsystems(registry, context);
   return registry;
+}
+
+std::unique_ptr<rt::Runtime> Game::buildRuntime() {
+  rt::BehaviourRegistry registry = behaviours();
+  rt::SymbolLibrary library = rt::loadScenes(scenesFolder(), registry);
+  return std::make_unique<rt::Runtime>(std::move(library), std::move(registry));
 }
 
 void Game::start(rt::Runtime& runtime) {

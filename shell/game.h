@@ -21,6 +21,9 @@ class Game {
 
   // Every behaviour class of the game, for the scene loader and the runtime.
   rt::BehaviourRegistry behaviours();
+  // The game's behaviours and the scene files of scenesFolder() in a new runtime, not started yet.
+  // Throws rt::SceneError for a faulty scene.
+  std::unique_ptr<rt::Runtime> buildRuntime();
   // Runs the subsystems' checks of the loaded scenes (rt::SceneError on bad data), then builds
   // the root clip `Ads` on `runtime` and enters its frame 1 (the intro).
   void start(rt::Runtime& runtime);

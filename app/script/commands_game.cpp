@@ -135,14 +135,11 @@ void startGame(Context& ctx, GameRun& run) {
   ctx.overlays = {run.rating.get(), run.ads.get()};  // the rating dialog stands above an advert
 
   run.game = std::make_unique<game::Game>(s);
-  rt::BehaviourRegistry behaviours = run.game->behaviours();
-  rt::SymbolLibrary library;
   try {
-    library = rt::loadScenes(game::scenesFolder(), behaviours);
+    ctx.runtime = run.game->buildRuntime();
   } catch (const rt::SceneError& e) {
     throw ScriptError(std::string("launch: ") + e.what());
   }
-  ctx.runtime = std::make_unique<rt::Runtime>(std::move(library), std::move(behaviours));
   ctx.runtime->setTraceSink(trace);
   run.host.attach(*ctx.runtime);
   run.running = true;
