@@ -9,6 +9,7 @@
 #include "runtime/runtime.h"
 #include "runtime/services/services.h"
 #include "runtime/symbol.h"
+#include "shell/item_chain.h"
 
 namespace inv {
 class Inventory;
@@ -57,6 +58,9 @@ struct GameContext {
   // Checks of the loaded scene data, one a subsystem, run before play starts; each throws
   // rt::SceneError naming the file and symbol at fault.
   std::vector<std::function<void(const rt::SymbolLibrary&)>> sceneChecks;
+  // What each subsystem's install adds to the item chain; checked at start-up once every
+  // subsystem is installed.
+  std::vector<ItemLink> itemLinks;
   Ads* ads = nullptr;  // the root, while it exists
   // The inventory's operations (subtakeInv, coomonremo, PanelSpliceFun, ...), called by the
   // hotspots, the inspection panel and the puzzles.

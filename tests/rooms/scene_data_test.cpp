@@ -28,10 +28,12 @@ std::string readFile(const fs::path& p) {
 rt::SymbolLibrary spotLibrary(const std::string& replace = {}, const std::string& with = {}) {
   rt::SymbolLibrary lib;
   rt::loadSceneText(lib, readFile(kScenes / "ui/buttons.json"), "ui/buttons.json");
-  for (const auto& entry : fs::directory_iterator(kScenes / "spots")) {
-    std::string text = readFile(entry.path());
-    if (!replace.empty() && text.find(replace) != std::string::npos) text.replace(text.find(replace), replace.size(), with);
-    rt::loadSceneText(lib, text, "spots/" + entry.path().filename().string());
+  for (const char* folder : {"spots", "closeups"}) {
+    for (const auto& entry : fs::directory_iterator(kScenes / folder)) {
+      std::string text = readFile(entry.path());
+      if (!replace.empty() && text.find(replace) != std::string::npos) text.replace(text.find(replace), replace.size(), with);
+      rt::loadSceneText(lib, text, std::string(folder) + "/" + entry.path().filename().string());
+    }
   }
   return lib;
 }
