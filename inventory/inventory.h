@@ -45,7 +45,13 @@ class Inventory {
   static constexpr double kCentreX = 390, kCentreY = 200;
   static constexpr double kSlotX = 40, kSlotY = 90;
   static constexpr double kPage = 347;          // one scroll step: five slots
-  static constexpr double kLowestScroll = -1300; // Up_Arr works while content is above this
+  // A player can hold up to 28 items at once, slots 0 to 27 on six pages. Up_Arr works while
+  // content is above kLowestScroll, which lies 88 units short of the last page (-1735): the press
+  // that reaches the last page is taken, the next one is not.
+  static constexpr int kMostHeld = 28;
+  static constexpr int kPages = (kMostHeld + 4) / 5;
+  static constexpr double kLastPage = -(kPages - 1) * kPage;
+  static constexpr double kLowestScroll = kLastPage + 88;
   static constexpr double kOffStage = -500;
 
   explicit Inventory(InventoryHost& host) : host_(host) {}

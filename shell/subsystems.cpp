@@ -1,5 +1,6 @@
 #include "shell/subsystems.h"
 
+#include "inventory/inspection_install.h"
 #include "inventory/install.h"
 #include "rooms/install.h"
 
@@ -7,6 +8,7 @@ namespace game {
 
 void installSubsystems(rt::BehaviourRegistry& registry, GameContext& context) {
   inv::installInventory(context);
+  inv::installInspection(registry, context);
   rooms::installRooms(registry, context);
 }
 

@@ -260,24 +260,26 @@ TEST_P(Scrolling, MovesAPageWithinTheLimits) {
 
 INSTANTIATE_TEST_SUITE_P(Arrows, Scrolling, ::testing::Values(
     ScrollCase{"up_from_top", 0, "Up_Arr", -347},
-    ScrollCase{"up_to_last_page", -1041, "Up_Arr", -1388},
-    ScrollCase{"up_past_limit", -1388, "Up_Arr", -1388},
-    ScrollCase{"up_at_limit", -1300, "Up_Arr", -1300},
+    ScrollCase{"up_to_fifth_page", -1041, "Up_Arr", -1388},
+    ScrollCase{"up_to_last_page", -1388, "Up_Arr", -1735},
+    ScrollCase{"up_past_limit", -1735, "Up_Arr", -1735},
+    ScrollCase{"up_at_limit", -1647, "Up_Arr", -1647},
     ScrollCase{"down_at_top", 0, "Down_Arr", 0},
     ScrollCase{"down_a_page", -694, "Down_Arr", -347},
     ScrollCase{"down_to_top", -347, "Down_Arr", 0}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(InventoryTest, TheUpArrowReachesFivePagesAndTheDownArrowComesBack) {
+// Six pages: the 28 items a player can hold at most are all within reach.
+TEST_F(InventoryTest, TheUpArrowReachesSixPagesAndTheDownArrowComesBack) {
   enterWith({5});
   std::vector<double> seen{content().y};
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 7; ++i) {
     touch(arrow("Up_Arr"));
     runtime->advance(1100);
     if (content().y != seen.back()) seen.push_back(content().y);
   }
-  EXPECT_EQ(seen, (std::vector<double>{0, -347, -694, -1041, -1388}));
-  for (int i = 0; i < 6; ++i) {
+  EXPECT_EQ(seen, (std::vector<double>{0, -347, -694, -1041, -1388, -1735}));
+  for (int i = 0; i < 7; ++i) {
     touch(arrow("Down_Arr"));
     runtime->advance(1100);
   }

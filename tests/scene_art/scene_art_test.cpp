@@ -113,7 +113,7 @@ const std::vector<Control> kControls = {
     {"menubg", "closebtn", 1}, {"menubg1", "hm_btn", 1}, {"menubg1", "bg_snd", 1}, {"menubg1", "rateBtn", 1},
     {"menubg1", "more_btn", 1}, {"menubg1", "closebtn", 1}, {"sndtoggle", "bg_snd", 1},
     {"watch_vid", "vid_Btn", 1}, {"watch_vid", "vidNo_Btn", 1}, {"popUp", "okBtn", 1},
-    {"panel", "panelclose", 1}, {"downclip_main", "Down_btn", 1}, {"downclip_f1", "Down_btn", 1},
+    {"panel", "panelclose", 2}, {"downclip_main", "Down_btn", 1}, {"downclip_f1", "Down_btn", 1},
     {"downclip_f2", "Down_btn", 1}, {"downclip_f3", "Down_btn", 1}, {"downclip_f4", "Down_btn", 1},
     {"downclip_f5", "Down_btn", 1}, {"downclip_f6", "Down_btn", 1}, {"downclip_f7", "Down_btn", 1},
 };
