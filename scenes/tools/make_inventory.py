@@ -18,8 +18,7 @@ item table (every pick-up taken as soon as it can be, each use delayed as long a
 28 items held at once: the thirteen items lying free in the rooms, the seven behind plain openers,
 and the rewards gathered before their uses, for instance the four toys, the five puzzle pieces and
 the knife's three rewards all at the same time. 32 markers leave room to spare. The arrows reach
-five pages (slots 0 to 24), so in such a game the oldest items wait off the strip until a few items
-have been used.
+six pages (slots 0 to 29), so every one of those 28 is in reach.
 """
 import json
 import pathlib
