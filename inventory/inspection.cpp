@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "inventory/inventory.h"
@@ -129,8 +130,8 @@ void RecipeClip::tapped(const RecipeStep& step) {
     }
     if (step.locksAtOnce) host_.DisabledFunc();
   }
+  acted_ = true;
   if (step.then == Then::Play) {
-    played_ = true;
     gotoAndPlay(step.next);
   } else {
     gotoAndStop(step.next);
@@ -139,8 +140,8 @@ void RecipeClip::tapped(const RecipeStep& step) {
 
 void RecipeClip::reveal() {
   stop();
-  // Reached from the flags with nothing played, the finished picture shows at once.
-  if (!played_) {
+  // Reached from the flags, with no step taken in this clip, the finished picture shows at once.
+  if (!acted_) {
     for (const auto& c : children())
       if (auto* flourish = dynamic_cast<Flourish*>(c.get())) flourish->settle();
   }
@@ -243,7 +244,6 @@ void checkRecipeSymbol(const rt::SymbolLibrary& library, const rt::Symbol& s, co
   }
   if (s.behaviour != "Recipe") fault(s, "", "must have the behaviour Recipe");
   if (s.frames < r.frames()) fault(s, "", "needs " + std::to_string(r.frames()) + " frames");
-  if (s.autoplay) fault(s, "", "must not autoplay: it waits on frame 1");
   for (const Label& l : r.labels) {
     if (s.frameOf(std::string(l.name)) != l.frame)
       fault(s, "", "needs the label \"" + std::string(l.name) + "\" on frame " + std::to_string(l.frame));

@@ -63,7 +63,7 @@ class RecipeClip : public rt::Clip {
 
   InspectionHost& host_;
   const inv::Recipe& recipe_;
-  bool played_ = false;  // an animation has run in this clip: its reveal flourishes play, not settle
+  bool acted_ = false;  // a step was taken in this clip: its reveal flourishes play rather than settle
 };
 
 class PanelClue : public rt::Clip {

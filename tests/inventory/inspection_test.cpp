@@ -112,6 +112,7 @@ TEST_P(EveryRecipe, WrongItemNothingRightItemStepRewardTaken) {
   EXPECT_TRUE(selected().empty());
   EXPECT_TRUE(litMarkers().empty());
   expectLaidOut();
+  EXPECT_EQ(traces, std::vector<std::string>{}) << "the recipe's scene and table disagree somewhere";
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, EveryRecipe, ::testing::ValuesIn(kRecipeCases),
@@ -261,6 +262,26 @@ TEST_F(InspectionTest, ATakenRewardStaysHiddenIfThePanelIsShownAgain) {
   inspect(22);
   EXPECT_EQ(recipe()->currentLabel(), "end");
   EXPECT_FALSE(recipeChild("pt1")->visible);
+}
+
+// The reveal's flourish plays once after the player's tap; a panel shown again from the flags shows
+// the finished picture at once.
+TEST_F(InspectionTest, TheRevealPlaysAfterATapAndIsSettledWhenShownAgain) {
+  enterWith({22});
+  inspect(22);
+  tapTarget("mc");
+  rt::Clip* fx = recipeChild("fx")->asClip();
+  ASSERT_NE(fx, nullptr);
+  EXPECT_LT(fx->currentFrame(), fx->totalFrames());
+  runtime->advance(1000);
+  EXPECT_EQ(fx->currentFrame(), fx->totalFrames());
+  EXPECT_FALSE(fx->isPlaying());
+
+  closePanel();
+  inspect(22);
+  fx = recipeChild("fx")->asClip();
+  EXPECT_EQ(fx->currentFrame(), fx->totalFrames());
+  EXPECT_TRUE(recipeChild("pt1")->visible);
 }
 
 // ---- The scroll reaches every item a player can hold --------------------------------------------
