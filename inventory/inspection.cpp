@@ -214,7 +214,7 @@ void addInspectionBehaviours(rt::BehaviourRegistry& registry, std::shared_ptr<In
                                return std::make_shared<PanelClue>(runtime, symbol);
                              },
                              {}});
-  registry.add("Flourish", {[](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
+  registry.add("PanelFlourish", {[](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
                               return std::make_shared<Flourish>(runtime, symbol);
                             },
                             {}});
