@@ -4,7 +4,9 @@
 #include <map>
 #include <queue>
 
+#include "puzzles/install_swap_and_pieces.h"
 #include "puzzles/tile_swap.h"
+#include "runtime/scene_loader.h"
 #include "tests/puzzles/swap_pieces_run.h"
 
 namespace swap_pieces_test {
@@ -218,6 +220,55 @@ TEST_F(TileSwapTest, ClosingTheCaseForgetsTheArrangement) {
   closeSpot();
   openCase();
   EXPECT_EQ(pictures(), (std::array<int, 4>{1, 3, 2, 4}));
+}
+
+}  // namespace
+}  // namespace swap_pieces_test
+
+namespace swap_pieces_test {
+namespace {
+
+// Scene data whose labels are not where the puzzles move to is refused at start-up.
+TEST(SwapAndPiecesScenes, LabelsAndFramesOutOfPlaceAreRefused) {
+  struct Case {
+    const char* name;
+    const char* behaviour;
+    int frames;
+    std::map<std::string, int> labels;
+    const char* message;  // empty: accepted
+  };
+  const std::vector<Case> cases = {
+      {"the violin case", "TileSwap", 11, {{"s1", 4}, {"s3", 6}, {"ss", 7}, {"end", 11}}, ""},
+      {"success one frame late", "TileSwap", 11, {{"s1", 4}, {"s3", 6}, {"ss", 8}, {"end", 11}},
+       "case.json: symbol 'puzzle': a TileSwap needs the label 'ss' on frame 7"},
+      {"no end", "TileSwap", 11, {{"s1", 4}, {"s3", 6}, {"ss", 7}}, "a TileSwap needs the label 'end' on frame 11"},
+      {"a short box", "PieceCache", 20, {{"end", 20}}, "a PieceCache has 28 frames, not 20"},
+      {"the lamp", "FivePiece", 3, {{"end1", 2}, {"end", 3}}, ""},
+      {"the lamp's labels swapped", "FivePiece", 3, {{"end1", 3}, {"end", 2}}, "a FivePiece needs the label 'end1' on frame 2"},
+      {"a socket of three frames", "Socket", 3, {}, "a Socket has 2 frames, not 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::Symbol s;
+    s.name = "puzzle";
+    s.file = "case.json";
+    s.behaviour = c.behaviour;
+    s.frames = c.frames;
+    s.labels = c.labels;
+    s.art.resize(static_cast<size_t>(c.frames));
+    rt::SymbolLibrary library;
+    library.add(s);
+    if (std::string(c.message).empty()) {
+      EXPECT_NO_THROW(game::puzzles::checkSwapAndPiecesScenes(library));
+      continue;
+    }
+    try {
+      game::puzzles::checkSwapAndPiecesScenes(library);
+      ADD_FAILURE() << "accepted";
+    } catch (const rt::SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace
