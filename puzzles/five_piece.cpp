@@ -79,6 +79,12 @@ void FivePiece::Fun() {
 }
 
 void FivePiece::down_fun(rt::Clip& piece) {
+  // A second touch-down with no release between (a touch screen's lost up) leaves no piece stranded.
+  if (rt::Clip* held = clip.get(); dragged && held && held != &piece) {
+    setChildIndex(held, held->propInt("ind", childIndex(held)));
+    held->x = held->propNumber("dx", held->x);
+    held->y = held->propNumber("dy", held->y);
+  }
   clip.reset(&piece);
   setChildIndex(&piece, numChildren() - 1);
   dragged = true;

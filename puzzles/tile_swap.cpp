@@ -55,6 +55,7 @@ TileSwap::TileSwap(rt::Runtime& runtime, const rt::Symbol& symbol, SwapPiecesHos
   addFrameScript(7, [this] { host_.DisabledFunc(); });
   addFrameScript(10, [this] { host_.EnabledFunc(); });
   addFrameScript(11, [this] {
+    const bool played = isPlaying();  // reached from the success animation, not from "s3"
     stop();
     rt::Clip* reward = part("pt1");
     if (!reward) return;
@@ -63,7 +64,8 @@ TileSwap::TileSwap(rt::Runtime& runtime, const rt::Symbol& symbol, SwapPiecesHos
       return;
     }
     arm(reward, rt::EventType::Press, [this] { pt1_fun_2(); });
-    // The magnet comes up out of its drawer rather than simply being there.
+    if (!played) return;
+    // The magnet comes up out of its compartment rather than simply being there.
     const double s = reward->scaleX;
     reward->setScale(s * 0.4);
     runtime_->tweens().to(*reward, 0.35, rt::TweenTo{}.scale(s), rt::Ease::BounceOut);

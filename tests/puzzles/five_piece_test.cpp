@@ -1,5 +1,7 @@
 // The iron box and the bedside lamp: the five pieces taken in any order, put into the lamp's
 // tray, and dragged onto their outlines with real pointer moves.
+#include <cmath>
+
 #include "puzzles/five_piece.h"
 #include "puzzles/piece_cache.h"
 #include "tests/puzzles/swap_pieces_run.h"
@@ -136,8 +138,9 @@ TEST_F(FivePieceTest, OverAnotherOutlineAPieceGoesHome) {
   holdAndMove(1, to, 20);
   EXPECT_EQ(lamp().childIndex(&piece(1)), lamp().numChildren() - 1) << "a held piece is drawn on top";
   // It trails the finger and closes in on it.
-  EXPECT_GT(piece(1).x, start.x);
-  EXPECT_LT(piece(1).x, target(3).x - 1);
+  const double left = std::abs(piece(1).x - target(3).x);
+  EXPECT_GT(left, 1);
+  EXPECT_LT(left, std::abs(start.x - target(3).x));
   wait(30 * 34);  // long enough to sit right on the other outline
   EXPECT_NEAR(piece(1).x, target(3).x, 1);
   EXPECT_FALSE(picture(1).visible);
@@ -150,6 +153,18 @@ TEST_F(FivePieceTest, OverAnotherOutlineAPieceGoesHome) {
   // The finger gone, the piece stays home.
   wait(500);
   EXPECT_EQ(piece(1).x, start.x);
+}
+
+// A touch screen that loses a release: the next touch-down on a piece sends the first one home.
+TEST_F(FivePieceTest, ASecondTouchDownLeavesNoPieceStranded) {
+  openAssembly();
+  const rt::Point start = home(4);
+  holdAndMove(4, {300, 240}, 20);
+  ASSERT_NE(piece(4).x, start.x);
+  holdAndMove(5, centre(target(5)), 40);
+  EXPECT_EQ(piece(4).x, start.x);
+  EXPECT_EQ(piece(4).y, start.y);
+  EXPECT_TRUE(picture(5).visible);
 }
 
 TEST_F(FivePieceTest, FiveInPlaceFinishTheShade) {
