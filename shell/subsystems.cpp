@@ -2,6 +2,7 @@
 
 #include "inventory/inspection_install.h"
 #include "inventory/install.h"
+#include "puzzles/install_swap_and_pieces.h"
 #include "rooms/install.h"
 
 namespace game {
@@ -10,6 +11,7 @@ void installSubsystems(rt::BehaviourRegistry& registry, GameContext& context) {
   inv::installInventory(context);
   inv::installInspection(registry, context);
   rooms::installRooms(registry, context);
+  puzzles::installSwapAndPieces(registry, context);
 }
 
 }  // namespace game

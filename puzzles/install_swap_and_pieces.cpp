@@ -1,0 +1,123 @@
+#include "puzzles/install_swap_and_pieces.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "inventory/inventory.h"
+#include "puzzles/five_piece.h"
+#include "puzzles/piece_cache.h"
+#include "puzzles/tile_swap.h"
+#include "runtime/scene_loader.h"
+#include "shell/ads.h"
+
+namespace game::puzzles {
+
+namespace {
+
+// The puzzles' host in the running game: the shell's input lock and the inventory's operations.
+class ShellSwapPiecesHost : public SwapPiecesHost {
+ public:
+  explicit ShellSwapPiecesHost(GameContext& context) : context_(context) {}
+  void DisabledFunc() override {
+    if (context_.ads) context_.ads->DisabledFunc();
+  }
+  void EnabledFunc() override {
+    if (context_.ads) context_.ads->EnabledFunc();
+  }
+  rt::Clip* itemClip(int n) override { return context_.inventory ? context_.inventory->itemClip(n) : nullptr; }
+  void coomonremo() override {
+    if (context_.inventory) context_.inventory->coomonremo();
+  }
+  void subtakeInv(rt::DisplayObject* clip, int n) override {
+    if (context_.inventory) context_.inventory->subtakeInv(clip, n);
+  }
+  void MarrSpliceFun3(int n) override {
+    if (context_.inventory) context_.inventory->MarrSpliceFun3(n);
+  }
+  void funloop() override {
+    if (context_.inventory) context_.inventory->funloop();
+  }
+
+ private:
+  GameContext& context_;
+};
+
+std::vector<std::string> numbered(const char* prefix, int count) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= count; ++i) names.push_back(prefix + std::to_string(i));
+  return names;
+}
+
+std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+template <class Puzzle>
+rt::Behaviour behaviourOf(std::shared_ptr<SwapPiecesHost> host, std::vector<std::string> children) {
+  return rt::Behaviour{[host](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
+                         return std::make_shared<Puzzle>(runtime, symbol, *host);
+                       },
+                       std::move(children)};
+}
+
+struct LabelAt {
+  const char* label;
+  int frame;
+};
+struct Expected {
+  const char* behaviour;
+  int frames;
+  std::vector<LabelAt> labels;
+};
+
+}  // namespace
+
+void checkSwapAndPiecesScenes(const rt::SymbolLibrary& library) {
+  static const std::vector<Expected> expected = {
+      {"TileSwap", 11, {{"s1", 4}, {"s3", 6}, {"ss", 7}, {"end", 11}}},
+      {"PieceCache", PieceCache::kUnlockFrame + 1, {{"end", PieceCache::kUnlockFrame + 1}}},
+      {"FivePiece", 3, {{"end1", 2}, {"end", 3}}},
+      {"Socket", 2, {}},
+  };
+  for (const auto& [name, symbol] : library.symbols()) {
+    for (const Expected& e : expected) {
+      if (symbol.behaviour != e.behaviour) continue;
+      const std::string where = symbol.file + ": symbol '" + name + "': ";
+      if (symbol.frames != e.frames)
+        throw rt::SceneError(where + "a " + e.behaviour + " has " + std::to_string(e.frames) + " frames, not " +
+                             std::to_string(symbol.frames));
+      for (const LabelAt& l : e.labels)
+        if (symbol.frameOf(l.label) != l.frame)
+          throw rt::SceneError(where + "a " + e.behaviour + " needs the label '" + l.label + "' on frame " +
+                               std::to_string(l.frame));
+    }
+  }
+}
+
+void installSwapAndPieces(rt::BehaviourRegistry& registry, GameContext& context) {
+  auto host = std::make_shared<ShellSwapPiecesHost>(context);
+  registry.add("Socket", rt::Behaviour{[](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
+                                         return std::make_shared<Socket>(runtime, symbol);
+                                       },
+                                       {}});
+  registry.add("TileSwap", behaviourOf<TileSwap>(host, joined({{"mc", "mc1", "mc2", "pt1"}, numbered("s", 4),
+                                                               numbered("m", 4)})));
+  registry.add("PieceCache", behaviourOf<PieceCache>(host, joined({{"mc"}, numbered("pt", 5)})));
+  registry.add("FivePiece", behaviourOf<FivePiece>(host, joined({{"mc2"}, numbered("s", 5), numbered("d", 5),
+                                                                 numbered("hit", 5), numbered("m", 5)})));
+  context.sceneChecks.push_back(checkSwapAndPiecesScenes);
+
+  std::vector<int> swapTakes{TileSwap::kAxeItem};
+  for (const TileSwap::Toy& toy : TileSwap::kToys) swapTakes.push_back(toy.item);
+  std::vector<int> pieces;
+  for (int i = 0; i < PieceCache::kPieces; ++i) pieces.push_back(PieceCache::kFirstPiece + i);
+  context.itemLinks.push_back({"tileswap", swapTakes, {TileSwap::kRewardItem}});
+  context.itemLinks.push_back({"piececache", {PieceCache::kMagnetItem}, pieces});
+  context.itemLinks.push_back({"fivepiece", pieces, {}});
+}
+
+}  // namespace game::puzzles

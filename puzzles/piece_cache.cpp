@@ -1,0 +1,60 @@
+#include "puzzles/piece_cache.h"
+
+#include "state/my_var.h"
+
+namespace game::puzzles {
+
+using swap_pieces::arm;
+using swap_pieces::disarm;
+
+PieceCache::PieceCache(rt::Runtime& runtime, const rt::Symbol& symbol, SwapPiecesHost& host)
+    : rt::Clip(runtime, symbol), host_(host) {
+  addFrameScript(1, [this] {
+    stop();
+    if (MyVar::magnut_hitted) return gotoAndStop("end");
+    arm(part("mc"), rt::EventType::Tap, [this] { mc_fun1(); });
+  });
+  addFrameScript(2, [this] { host_.DisabledFunc(); });
+  addFrameScript(kUnlockFrame, [this] { host_.EnabledFunc(); });
+  addFrameScript(kUnlockFrame + 1, [this] {
+    stop();
+    for (int i = 1; i <= kPieces; ++i) {
+      rt::Clip* piece = part("pt" + std::to_string(i));
+      bool* taken = swap_pieces::numberedFlag("pz", i, "_taken");
+      if (!piece || !taken) continue;
+      if (*taken) piece->visible = false;
+      else arm(piece, rt::EventType::Press, [this, i] { pt_fun_2(i); });
+    }
+  });
+}
+
+rt::Clip* PieceCache::part(const std::string& childName) const {
+  rt::DisplayObject* o = child(childName);
+  return o ? o->asClip() : nullptr;
+}
+
+bool PieceCache::allTaken() {
+  for (int i = 1; i <= kPieces; ++i) {
+    bool* taken = swap_pieces::numberedFlag("pz", i, "_taken");
+    if (!taken || !*taken) return false;
+  }
+  return true;
+}
+
+void PieceCache::mc_fun1() {
+  if (!swap_pieces::isSelected(host_, kMagnetItem)) return;
+  disarm(part("mc"), rt::EventType::Tap);
+  MyVar::magnut_hitted = true;
+  swap_pieces::useSelected(host_, kMagnetItem);
+  gotoAndPlay(2);
+}
+
+void PieceCache::pt_fun_2(int i) {
+  rt::Clip* piece = part("pt" + std::to_string(i));
+  if (bool* taken = swap_pieces::numberedFlag("pz", i, "_taken")) *taken = true;
+  disarm(piece, rt::EventType::Press);
+  host_.subtakeInv(piece, kFirstPiece + i - 1);
+  if (allTaken()) swap_pieces::retireSpot(*this, kRetireSpot);
+}
+
+}  // namespace game::puzzles
