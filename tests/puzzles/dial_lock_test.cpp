@@ -212,3 +212,43 @@ TEST(DialLockTable, EveryNameIsAFieldOfTheGameState) {
 
 }  // namespace
 }  // namespace locks_test
+
+namespace locks_test {
+namespace {
+
+// Scene data that does not fit the tables stops the game at start-up, naming what is wrong.
+TEST(LockAndSetPieceScenes, AFaultIsRefusedAtStartUpWithItsSymbolNamed) {
+  struct Fault {
+    const char* symbol;
+    std::function<void(rt::Symbol&)> spoil;
+    const char* message;
+  };
+  const Fault faults[] = {
+      {"lock_dial5", [](rt::Symbol& s) { s.labels.erase("end"); }, "needs the label 'end' on frame 6"},
+      {"lock_dial6", [](rt::Symbol& s) { s.labels["s1"] = 7; }, "needs the label 's1' on frame 8"},
+      {"setpiece_nife1_hitted", [](rt::Symbol& s) { s.frames = 30; }, "needs 35 frames"},
+      {"setpiece_bend_hitted", [](rt::Symbol& s) { s.labels.erase("s2"); s.labels["s2"] = 12; },
+       "label 's2' on frame 12, where no stage begins"},
+      {"offering_fruits", [](rt::Symbol& s) { s.behaviour = "DialLock_dial4"; }, "must have the behaviour FruitOffering"},
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.symbol);
+    shelltest::ShellRun run;
+    run.tweak = [&f](rt::SymbolLibrary& lib) {
+      rt::Symbol s = *lib.find(f.symbol);
+      f.spoil(s);
+      lib.add(std::move(s));
+    };
+    try {
+      run.launch();
+      ADD_FAILURE() << "started";
+    } catch (const rt::SceneError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(f.symbol), std::string::npos) << what;
+      EXPECT_NE(what.find(f.message), std::string::npos) << what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace locks_test
