@@ -14,7 +14,7 @@ DialLock::DialLock(rt::Runtime& runtime, const rt::Symbol& symbol, PieceHost& ho
     addFrameScript(1, [this] {
       stop();
       if (flagSet(spec_.itemStage.flag)) return gotoAndStop(spec_.outerFrame);
-      armChild(child("mc"), rt::EventType::Tap, [this] { itemStageTap(); });
+      armChild(child("mc"), rt::EventType::Tap, [this] { mc_fun1(); });
     });
     addFrameScript(stage.lockFrame, [this] { host_.DisabledFunc(); });
     addFrameScript(stage.releaseFrame, [this] { host_.EnabledFunc(); });
@@ -22,7 +22,7 @@ DialLock::DialLock(rt::Runtime& runtime, const rt::Symbol& symbol, PieceHost& ho
   addFrameScript(spec_.outerFrame, [this] {
     stop();
     if (flagSet(spec_.solvedFlag)) return gotoAndStop(spec_.endFrame);
-    armChild(child(spec_.outerTap), rt::EventType::Tap, [this] { mc_fun1(); });
+    armChild(child(spec_.outerTap), rt::EventType::Tap, [this] { spec_.itemStage.item ? mc1_fun1() : mc_fun1(); });
   });
   addFrameScript(spec_.dialFrame, [this] {
     stop();
@@ -62,6 +62,14 @@ void DialLock::itemStageTap() {
 }
 
 void DialLock::mc_fun1() {
+  if (spec_.itemStage.item) itemStageTap();
+  else openDialView();
+}
+
+void DialLock::mc1_fun1() { openDialView(); }
+
+// No item needed; the spot cannot be closed from the dial view, only left by the lock's own button.
+void DialLock::openDialView() {
   showRoomDownButton(*this, false);
   gotoAndStop(spec_.dialFrame);
 }

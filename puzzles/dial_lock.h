@@ -19,7 +19,9 @@ class DialLock : public rt::Clip {
  public:
   DialLock(rt::Runtime& runtime, const rt::Symbol& symbol, PieceHost& host, const DialLockSpec& spec);
 
-  void mc_fun1();        // tap on the outer view (mc, or mc1 after the item stage); the item-49 target of the six-dial lock
+  // Tap on mc: the outer view's tap area, or in a lock with an item stage the item's target.
+  void mc_fun1();
+  void mc1_fun1();       // tap on mc1: the outer view after the item stage
   void hifi();           // arms the dials
   void mc_fun(rt::Event& event);  // tap on a dial
   bool checks();         // the win test, after every dial tap
@@ -30,6 +32,7 @@ class DialLock : public rt::Clip {
 
  private:
   void itemStageTap();
+  void openDialView();
   void solve();
   rt::Clip* dial(int i) const;
 

@@ -9,22 +9,22 @@ SetPiece::SetPiece(rt::Runtime& runtime, const rt::Symbol& symbol, PieceHost& ho
   // One frame may carry several steps (a segment's release and a relayout); they run in the
   // order they are gathered: the input lock first, then the steps of the table.
   for (const Stage& stage : spec_.stages) {
-    scripts_[stage.frame].push_back([this, &stage] { enterStage(stage); });
+    frameSteps_[stage.frame].push_back([this, &stage] { enterStage(stage); });
     if (stage.next) continue;
-    scripts_[stage.lockFrame].push_back([this] { host_.DisabledFunc(); });
-    scripts_[stage.releaseFrame].push_back([this, &stage] {
+    frameSteps_[stage.lockFrame].push_back([this] { host_.DisabledFunc(); });
+    frameSteps_[stage.releaseFrame].push_back([this, &stage] {
       host_.EnabledFunc();
       if (stage.fate == Fate::Kept || stage.fate == Fate::Shared) itemLook(host_, stage.item, std::nullopt, 1.0);
     });
   }
-  if (spec_.midReward.frame) scripts_[spec_.midReward.frame].push_back([this] { enterMidReward(); });
-  for (const FrameStep& step : spec_.steps) scripts_[step.frame].push_back([this, &step] { runStep(step); });
-  scripts_[spec_.endFrame].push_back([this] { enterEnd(); });
-  for (auto& [frame, steps] : scripts_) {
+  if (spec_.midReward.frame) frameSteps_[spec_.midReward.frame].push_back([this] { enterMidReward(); });
+  for (const FrameStep& step : spec_.steps) frameSteps_[step.frame].push_back([this, &step] { runStep(step); });
+  frameSteps_[spec_.endFrame].push_back([this] { enterEnd(); });
+  for (auto& [frame, steps] : frameSteps_) {
     addFrameScript(frame, [this, f = frame] {
       // A step may move the clip on (a finished stage falls through): the steps of this frame
       // that follow belong to the frame left behind.
-      for (auto& step : scripts_[f]) {
+      for (auto& step : frameSteps_[f]) {
         step();
         if (currentFrame() != f) return;
       }

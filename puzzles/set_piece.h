@@ -32,7 +32,7 @@ class SetPiece : public rt::Clip {
 
   PieceHost& host_;
   const SetPieceSpec& spec_;
-  std::map<int, std::vector<std::function<void()>>> scripts_;
+  std::map<int, std::vector<std::function<void()>>> frameSteps_;
 };
 
 }  // namespace game::puzzles
