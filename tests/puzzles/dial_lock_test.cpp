@@ -22,14 +22,15 @@ struct LockCase {
   int rewardRetires;                     // spot of the lock's own room
   int roomList;                          // the lock's room's spot list
   const char* outerTap;
+  int dialFrame;
 };
 
 const LockCase kLocks[] = {
-    {"dial5", "f5", 3, {10, 6, 8, 5, 2}, {"open9"}, {}, 4, 4, "puzzlesolved2", 44, 3, 4, "mc"},
-    {"dial6", "f6", 4, {8, 12, 7, 6, 11, 12}, {"open10"}, {}, 7, 2, "puzzlesolved3", 50, 4, 7, "mc1"},
+    {"dial5", "f5", 3, {10, 6, 8, 5, 2}, {"open9"}, {}, 4, 4, "puzzlesolved2", 44, 3, 4, "mc", 2},
+    {"dial6", "f6", 4, {8, 12, 7, 6, 11, 12}, {"open10"}, {}, 7, 2, "puzzlesolved3", 50, 4, 7, "mc1", 9},
     {"dial4", "f7", 4, {2, 4, 3, 5}, {"furit1_hitted", "furit2_hitted", "furit3_hitted", "furit4_hitted"},
-     {59, 61, 62, 67}, 8, 1, "puzzlesolved4", 68, 4, 8, "mc"},
-    {"dial5b", "f3", 3, {1, 7, 2, 3, 4}, {"open13"}, {71}, 0, 0, "puzzlesolved5", 72, 3, 6, "mc"},
+     {59, 61, 62, 67}, 8, 1, "puzzlesolved4", 68, 4, 8, "mc", 2},
+    {"dial5b", "f3", 3, {1, 7, 2, 3, 4}, {"open13"}, {71}, 0, 0, "puzzlesolved5", 72, 3, 6, "mc", 2},
 };
 
 class DialLockTest : public PieceTest {
@@ -67,7 +68,7 @@ TEST_F(DialLockTest, EachLockOpensOnlyOnceItsPreconditionHoldsAndHandsOutItsRewa
     // Every dial on target with the precondition false: nothing.
     setAllTargets(c);
     EXPECT_FALSE(flag(c.solved));
-    EXPECT_EQ(piece(c.name).currentLabel() == "end", false);
+    EXPECT_EQ(piece(c.name).currentFrame(), c.dialFrame) << "still the dial view";
 
     // The precondition alone does not open it; the next dial tap does, on a dial that stays put.
     for (const char* f : c.precondition) *MyVar::flag(f) = true;
@@ -88,7 +89,6 @@ TEST_F(DialLockTest, EachLockOpensOnlyOnceItsPreconditionHoldsAndHandsOutItsRewa
     run.wait(400);
     EXPECT_FALSE(locked());
     EXPECT_EQ(piece(c.name).currentLabel(), "end");
-    // Dials taken out of play do not answer any more.
     run.press(spot + "." + c.name + ".pt1");
     EXPECT_TRUE(flag(inv::itemByNumber(c.reward)->flag));
     run.wait(1700);
