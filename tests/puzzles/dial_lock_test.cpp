@@ -2,7 +2,11 @@
 // back, the win test with and without the precondition, what solving takes away, the reward, and
 // the six-dial lock's item stage.
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
+#include "puzzles/dial_lock.h"
 #include "puzzles/dial_lock_table.h"
 #include "tests/puzzles/locks_and_set_pieces_fixture.h"
 
@@ -248,6 +252,66 @@ TEST(LockAndSetPieceScenes, AFaultIsRefusedAtStartUpWithItsSymbolNamed) {
       EXPECT_NE(what.find(f.message), std::string::npos) << what;
     }
   }
+}
+
+}  // namespace
+}  // namespace locks_test
+
+namespace locks_test {
+namespace {
+
+// What a lock asks of the game, in the order it asks.
+class RecordingHost : public game::puzzles::PieceHost {
+ public:
+  void DisabledFunc() override { calls.push_back("lock"); }
+  void EnabledFunc() override { calls.push_back("unlock"); }
+  rt::Clip* itemClip(int) override { return nullptr; }
+  void coomonremo() override { calls.push_back("coomonremo"); }
+  void PanelSpliceFun(int n) override { calls.push_back("PanelSpliceFun " + std::to_string(n)); }
+  void loopFun() override { calls.push_back("loopFun"); }
+  void funloop() override { calls.push_back("funloop"); }
+  void MarrSpliceFun(int list, int spot) override {
+    calls.push_back("MarrSpliceFun" + std::to_string(list) + " " + std::to_string(spot));
+  }
+  void subtakeInv(rt::DisplayObject*, int n) override { calls.push_back("subtakeInv " + std::to_string(n)); }
+  std::vector<std::string> calls;
+};
+
+std::string sceneText(const std::string& file) {
+  std::ifstream in(std::string(ESCAPE_SOURCE_DIR) + "/scenes/" + file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The star lock on its own, from its scene, with a host that records: solving it takes the spot
+// and the four fruits away in the table's order and lays the strip out once, after them.
+TEST(DialLockOnItsOwn, TheTakeAwaysComeInOrderBeforeTheAnimation) {
+  MyVar::reset_fun();
+  const std::string scenes = std::string(ESCAPE_SOURCE_DIR) + "/scenes";
+  rt::SymbolLibrary lib;
+  rt::loadSceneText(lib, sceneText("puzzles/locks.json"), "puzzles/locks.json", scenes);
+  rt::loadSceneText(lib, sceneText("ui/buttons.json"), "ui/buttons.json", scenes);
+  rt::loadSceneText(lib, R"({ "symbols": { "stand": { "children": [ { "name": "dial4", "symbol": "lock_dial4" } ] } } })", "stand.json");
+  RecordingHost host;
+  rt::BehaviourRegistry reg;
+  const game::puzzles::DialLockSpec& spec = *game::puzzles::dialLockNamed("dial4");
+  reg.add("DialLock_dial4", rt::Behaviour{[&host, &spec](rt::Runtime& r, const rt::Symbol& s) -> std::shared_ptr<rt::Clip> {
+            return std::make_shared<game::puzzles::DialLock>(r, s, host, spec);
+          }, {}});
+  rt::Runtime runtime(std::move(lib), std::move(reg));
+  rt::Clip& stand = runtime.start("stand");
+  auto& lock = dynamic_cast<game::puzzles::DialLock&>(*stand.child("dial4"));
+  for (const char* f : {"furit1_hitted", "furit2_hitted", "furit3_hitted", "furit4_hitted"}) *MyVar::flag(f) = true;
+  lock.mc_fun1();
+  const int targets[] = {2, 4, 3, 5};
+  for (int i = 1; i <= 4; ++i) lock.child("d" + std::to_string(i))->asClip()->gotoAndStop(targets[i - 1]);
+  EXPECT_TRUE(lock.checks());
+  const std::vector<std::string> want = {"MarrSpliceFun8 1", "PanelSpliceFun 59", "PanelSpliceFun 61",
+                                         "PanelSpliceFun 62", "PanelSpliceFun 67", "loopFun", "lock"};
+  EXPECT_EQ(host.calls, want);
+  EXPECT_TRUE(MyVar::puzzlesolved4);
+  MyVar::reset_fun();
 }
 
 }  // namespace
