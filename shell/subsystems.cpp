@@ -2,6 +2,7 @@
 
 #include "inventory/inspection_install.h"
 #include "inventory/install.h"
+#include "puzzles/install_locks_and_set_pieces.h"
 #include "puzzles/install_swap_and_pieces.h"
 #include "rooms/install.h"
 
@@ -12,6 +13,7 @@ void installSubsystems(rt::BehaviourRegistry& registry, GameContext& context) {
   inv::installInspection(registry, context);
   rooms::installRooms(registry, context);
   puzzles::installSwapAndPieces(registry, context);
+  puzzles::installLocksAndSetPieces(registry, context);
 }
 
 }  // namespace game

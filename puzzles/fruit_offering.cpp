@@ -1,0 +1,43 @@
+#include "puzzles/fruit_offering.h"
+
+namespace game::puzzles {
+
+const std::vector<Offering>& offerings() {
+  static const std::vector<Offering> all = {
+      {67, "furit1_hitted", 2, 18, 19},
+      {59, "furit2_hitted", 20, 36, 37},
+      {61, "furit3_hitted", 38, 53, 54},
+      {62, "furit4_hitted", 55, 73, 74},
+  };
+  return all;
+}
+
+FruitOffering::FruitOffering(rt::Runtime& runtime, const rt::Symbol& symbol, PieceHost& host)
+    : rt::Clip(runtime, symbol), host_(host) {
+  // The bowl is never disarmed: during a segment the input lock keeps it from hearing taps.
+  addFrameScript(1, [this] {
+    stop();
+    armChild(child("mc"), rt::EventType::Tap, [this] { mc_fun1(); });
+  });
+  for (const Offering& o : offerings()) {
+    addFrameScript(o.lockFrame, [this] { host_.DisabledFunc(); });
+    addFrameScript(o.releaseFrame, [this, item = o.item] {
+      host_.EnabledFunc();
+      itemLook(host_, item, std::nullopt, 1.0);
+    });
+    addFrameScript(o.backFrame, [this] { gotoAndStop(1); });
+  }
+}
+
+void FruitOffering::mc_fun1() {
+  for (const Offering& o : offerings()) {
+    if (!itemSelected(host_, o.item)) continue;
+    setFlag(o.flag);
+    // The offering stays in its slot, unseen while it lies in the bowl.
+    itemLook(host_, o.item, 1, 0.0);
+    gotoAndPlay(o.lockFrame);
+    return;
+  }
+}
+
+}  // namespace game::puzzles

@@ -1,0 +1,31 @@
+// The fruit offering: a bowl that takes any of four offerings (the egg, the rose, the coconut,
+// the bananas), plays a short segment for each and leaves the offering in the inventory; its
+// four flags are what the star chart's four-dial lock waits for. Offering one twice plays its
+// segment again and changes nothing else.
+#pragma once
+#include <vector>
+
+#include "puzzles/locks_and_set_pieces_host.h"
+#include "runtime/display_object.h"
+
+namespace game::puzzles {
+
+struct Offering {
+  int item;
+  const char* flag;
+  int lockFrame, releaseFrame, backFrame;  // segment: input lock, release, back to frame 1
+};
+
+// In the order a tap tests them.
+const std::vector<Offering>& offerings();
+
+class FruitOffering : public rt::Clip {
+ public:
+  FruitOffering(rt::Runtime& runtime, const rt::Symbol& symbol, PieceHost& host);
+  void mc_fun1();  // tap on the bowl
+
+ private:
+  PieceHost& host_;
+};
+
+}  // namespace game::puzzles
