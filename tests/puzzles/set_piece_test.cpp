@@ -48,7 +48,7 @@ const PieceCase kPieces[] = {
     {"open2", "main", 3, 1, {{"mc", 0, "open2", 1}}, {1, 2}, 2, {{"pt1", 10}, {"pt2", 11}}, 3},
 };
 
-constexpr int kDecoy = 18;  // an item no set piece wants
+constexpr int kDecoy = 72;  // an item no set piece wants, and not one that opens the inspection panel
 
 class SetPieceTest : public PieceTest {
  protected:
