@@ -43,7 +43,7 @@ class Inventory {
  public:
   // The stage point where the pick-up animation brings an item, and where it lands.
   static constexpr double kCentreX = 390, kCentreY = 200;
-  static constexpr double kSlotX = 40, kSlotY = 90;
+  static constexpr double kSlotX = 40, kSlotY = 81;  // slot 0 of the strip (scenes/inventory)
   static constexpr double kPage = 347;          // one scroll step: five slots
   static constexpr double kLowestScroll = -1300; // Up_Arr works while content is above this
   static constexpr double kOffStage = -500;
