@@ -30,7 +30,7 @@ const std::array<Item, kItemCount> kItems = {{
     {24, "hammer_taken", "Hammer", "claw-hammer", "#7a8ea8"},
     {25, "h1_taken", "Strongbox", "strongbox", "#768593"},
     {26, "sts_taken", "Screwdriver", "screwdriver", "#f0c030"},
-    {27, "tools_taken", "Spanner", "spanner", "#5aa0d8"},
+    {27, "tools_taken", "Spanner", "spanner", "#e0a048"},
     {28, "tools2_taken", "Hand Saw", "hand-saw", "#b0bcc8"},
     {29, "tools3_taken", "Drill", "needle-drill", "#e06a2a"},
     {30, "toy1_taken", "Toy Car", "race-car", "#e55252"},
