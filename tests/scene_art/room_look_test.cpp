@@ -1,12 +1,15 @@
 // How the rooms and the inventory look to a player, checked on the scene data: every item icon
 // stands out on its tile, selected or not; every hit area is drawn where a player can touch it,
-// once, with a done look that is more than the active one dimmed.
+// once, with a done look that is more than the active one dimmed; every room names itself on one
+// plate in one place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -200,6 +203,33 @@ TEST(RoomLook, ARetiredSpotLooksDoneNotMerelyDimmed) {
       EXPECT_FALSE(std::includes(active.begin(), active.end(), done.begin(), done.end()))
           << p.where << ": frame 2 only leaves out or dims what frame 1 shows";
     }
+  }
+}
+
+// Every room names itself on one plate, in the same place and size in every room, with the name a
+// player calls it by, on one line.
+TEST(RoomLook, EveryRoomHasItsNamePlateInOnePlaceAtOneSize) {
+  const rt::SymbolLibrary lib = gameScenes();
+  std::optional<rt::ArtSpec> first;
+  for (const game::rooms::RoomInfo& room : game::rooms::kRooms) {
+    SCOPED_TRACE(std::string(room.label));
+    std::vector<const rt::ArtSpec*> texts;
+    for (const rt::ArtSpec* a : artOf(lib, symbol(lib, "room_" + std::string(room.label)), 1))
+      if (a->kind == rt::ArtSpec::Kind::Text) texts.push_back(a);
+    ASSERT_EQ(texts.size(), 1u);
+    const rt::ArtSpec& plate = *texts.front();
+    std::string name = plate.text;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(name, room.name);
+    EXPECT_FALSE(plate.wrap);
+    if (!first) {
+      first = plate;
+      continue;
+    }
+    EXPECT_EQ(plate.box.x, first->box.x);
+    EXPECT_EQ(plate.box.y, first->box.y);
+    EXPECT_EQ(plate.box.w, first->box.w);
+    EXPECT_EQ(plate.fontSize, first->fontSize);
   }
 }
 
