@@ -43,7 +43,7 @@ class Inventory {
  public:
   // The stage point where the pick-up animation brings an item, and where it lands.
   static constexpr double kCentreX = 390, kCentreY = 200;
-  static constexpr double kSlotX = 40, kSlotY = 90;
+  static constexpr double kSlotX = 40, kSlotY = 81;  // slot 0 of the strip (scenes/inventory)
   static constexpr double kPage = 347;          // one scroll step: five slots
   // A player can hold up to 28 items at once, slots 0 to 27 on six pages. Up_Arr works while
   // content is above kLowestScroll, which lies 88 units short of the last page (-1735): the press

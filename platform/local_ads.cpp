@@ -254,6 +254,26 @@ OverlayItem text(Rect r, std::string t, double size, rt::Color c, bool bold = fa
   return i;
 }
 
+// A line of text centred in `r` both ways: text is laid out from the top of its box, and a line of
+// the game's font is about 1.17 of its size high.
+OverlayItem centredText(Rect r, std::string t, double size, rt::Color c, bool bold = false) {
+  const double line = size * 1.17;
+  return text({r.x, r.y + (r.h - line) / 2, r.w, line}, std::move(t), size, c, bold);
+}
+
+// The game's close cross: two strokes with round ends, drawn as a row of overlapping dots along
+// each diagonal of `r` (the overlay draws boxes, text and icons only).
+void cross(std::vector<OverlayItem>& out, Rect r, double stroke, rt::Color c) {
+  const int steps = static_cast<int>(std::ceil(std::max(r.w, r.h) / (stroke / 4)));
+  for (int diagonal = 0; diagonal < 2; ++diagonal) {
+    for (int i = 0; i <= steps; ++i) {
+      const double t = static_cast<double>(i) / steps;
+      const double cx = r.x + r.w * (diagonal == 0 ? t : 1 - t), cy = r.y + r.h * t;
+      out.push_back(box({cx - stroke / 2, cy - stroke / 2, stroke, stroke}, c, stroke / 2));
+    }
+  }
+}
+
 OverlayItem icon(Rect r, std::string name, rt::Color c) {
   OverlayItem i;
   i.kind = OverlayItem::Kind::Icon;
@@ -309,7 +329,7 @@ void LocalAds::items(std::vector<OverlayItem>& out) const {
                        rt::TextAlign::Left));
     const Rect play{r.x + r.w - 94, r.y + 7, 84, 36};
     out.push_back(box(play, ad.accent, 18));
-    out.push_back(text(play, "PLAY", 16, kInk, true));
+    out.push_back(centredText(play, "PLAY", 16, kInk, true));
     if (wide) out.push_back(text({play.x - 44, r.y + 15, 36, 20}, "Ad", 16, kSoft));
   }
   if (full_ == Full::None) return;
@@ -317,7 +337,8 @@ void LocalAds::items(std::vector<OverlayItem>& out) const {
   const HouseAd& ad = houseAd(fullAd_);
   out.push_back(box({0, 0, kStageW, kStageH}, {8, 10, 18, 215}));
   out.push_back(box(kCard, ad.background, 20));
-  out.push_back(box({kCard.x, kCard.y, kCard.w, 6}, ad.accent, 3));
+  // The accent bar runs between the card's rounded corners, not over them.
+  out.push_back(box({kCard.x + 22, kCard.y, kCard.w - 44, 6}, ad.accent, 3));
   out.push_back(text({kCard.x + 18, kCard.y + 16, 40, 20}, "Ad", 16, kSoft, true, rt::TextAlign::Left));
   out.push_back(box({kCard.x + kCard.w / 2 - 70, kCard.y + 36, 140, 140}, darker(ad.background, 0.7), 70));
   out.push_back(icon({kCard.x + kCard.w / 2 - 52, kCard.y + 54, 104, 104}, ad.icon, ad.accent));
@@ -338,11 +359,11 @@ void LocalAds::items(std::vector<OverlayItem>& out) const {
 
   const Rect action = actionButtonRect();
   out.push_back(box(action, ad.accent, 29));
-  out.push_back(text(action, "Play free", 22, kInk, true));
+  out.push_back(centredText(action, "Play free", 22, kInk, true));
 
   if (const Rect close = closeButtonRect(); !close.empty()) {
     out.push_back(box(close, {255, 255, 255, 235}, 23));
-    out.push_back(icon({close.x + 11, close.y + 11, 24, 24}, "cross-mark", kInk));
+    cross(out, {close.x + 15, close.y + 15, close.w - 30, close.h - 30}, 4.5, kInk);
   }
 }
 

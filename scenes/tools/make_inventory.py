@@ -6,12 +6,18 @@ nn0.. and the item clips md1..md72), the caption `ntxt`, the pick-up sprite `cal
 `drops`. Run it again after changing the item table:  python3 scenes/tools/make_inventory.py
 
 Geometry (units of `pannals`, which the root places at stage (0, 50)):
-  - the window of the strip shows five slots, 69.4 units apart, so one page is 347 units, the step
-    of the arrows; slot k stands at (42, 37 + 69.4 k), slot 0 at stage (42, 87), where the pick-up
-    lands at (40, 90);
+  - the window of the strip (y 2..336, between the covers) shows five slots, 69.4 units apart, so
+    one page is 347 units, the step of the arrows; slot k stands at (42, 31 + 69.4 k), slot 0 at
+    stage (42, 81), near where the pick-up lands at (40, 90), and the fifth tile ends at 335, inside
+    the window;
   - opaque covers over the top bar part of the strip (y -50..2) and its foot (y 336..430) hide the
     slots of the other pages, and take their touches, since the display tree does not clip;
-  - an item clip is drawn centred on its origin, 56 units with its tile.
+  - an item clip is drawn centred on its origin, 54 units with its tile. Selected, the tile is lifted
+    2 units over its shadow and ringed in the accent colour: the tile keeps its dark fill, so every
+    icon keeps its contrast (at least 3:1 against both tiles, which the tests check);
+  - `Up_Arr` pages on to later items, which lie further down the strip, so it stands at the foot of
+    the strip and points down; `Down_Arr` pages back to earlier ones and stands at the top, pointing
+    up.
 
 How many slot markers: the most items a player can hold at once. A search over play orders of the
 item table (every pick-up taken as soon as it can be, each use delayed as long as it can be) reaches
@@ -31,11 +37,18 @@ ICONS = ROOT / "node_modules" / "@iconify-json" / "game-icons" / "icons.json"
 
 SLOT_MARKERS = 32
 SLOT_X = 42
-SLOT_Y0 = 37
+SLOT_Y0 = 31
 SLOT_PITCH = 69.4          # 347 / 5
 ITEM_COUNT = 72
 
 ROW = re.compile(r'\{(\d+), "(\w+)", "([^"]+)", "([a-z0-9-]+)", "(#[0-9a-f]{6})"\}')
+
+# The item tile, normal and selected (lifted): fill, gradient end. Icons are checked against these.
+TILE = ("#1c2438", "#121828")
+TILE_SELECTED = ("#263050", "#1a2238")
+ACCENT = "#ffc46b"
+TILE_HALF = 27
+LIFT = 2
 
 
 def read_items():
@@ -65,18 +78,23 @@ def badge(item, box):
 
 
 def item_symbol(item):
+    h = TILE_HALF
     icon = {"icon": item["icon"], "box": [-22, -22, 44, 44], "fill": item["colour"]}
+    lifted = dict(icon, box=[-22, -22 - LIFT, 44, 44])
     return {
         "frames": 2,
         "autoplay": False,
-        "hit": [-28, -28, 56, 56],
+        "hit": [-h, -h, 2 * h, 2 * h],
         "art": [
-            {"rect": [-28, -28, 56, 56], "fill": "#2b3550", "to": "#1a2136", "radius": 12,
+            {"rect": [-h, -h, 2 * h, 2 * h], "fill": TILE[0], "to": TILE[1], "radius": 12,
              "stroke": "#ffffff33", "strokeWidth": 1, "frames": [1, 1]},
-            {"rect": [-28, -28, 56, 56], "fill": "#ffc46b", "to": "#e0861f", "radius": 12,
-             "stroke": "#fff1d6", "strokeWidth": 2, "frames": [2, 2]},
-            icon,
-        ] + badge(item, [-22, -22, 44, 44]),
+            dict(icon, frames=[1, 1]),
+        ] + [dict(b, frames=[1, 1]) for b in badge(item, icon["box"])] + [
+            {"rect": [-h + 1, -h + 3, 2 * h - 2, 2 * h - 2], "fill": "#00000088", "radius": 12, "frames": [2, 2]},
+            {"rect": [-h, -h - LIFT, 2 * h, 2 * h], "fill": TILE_SELECTED[0], "to": TILE_SELECTED[1],
+             "radius": 12, "stroke": ACCENT, "strokeWidth": 3, "frames": [2, 2]},
+            dict(lifted, frames=[2, 2]),
+        ] + [dict(b, frames=[2, 2]) for b in badge(item, lifted["box"])],
     }
 
 
@@ -96,10 +114,10 @@ def scene(items):
         "frames": 2,
         "autoplay": False,
         "art": [
-            {"rect": [-30, -30, 60, 60], "fill": "#ffffff0a", "radius": 14, "stroke": "#ffffff26",
+            {"rect": [-28, -28, 56, 56], "fill": "#ffffff0a", "radius": 13, "stroke": "#ffffff26",
              "strokeWidth": 1, "frames": [1, 1]},
-            {"rect": [-33, -33, 66, 66], "fill": "#f2a33a55", "radius": 16, "stroke": "#ffc46b",
-             "strokeWidth": 3, "frames": [2, 2]},
+            {"rect": [-30, -30, 60, 60], "fill": "#ffc46b40", "radius": 14, "stroke": ACCENT,
+             "strokeWidth": 2, "frames": [2, 2]},
         ],
     }
     symbols["inv_content"] = {"children": content_children}
@@ -119,8 +137,9 @@ def scene(items):
              "art": [{"rect": [0, 0, 84, 94], "fill": "#141a2c", "to": "#0b0f1c"},
                      {"rect": [0, 0, 84, 2], "fill": "#f2a33a66"},
                      {"rect": [82, 0, 2, 44], "fill": "#f2a33a99"}]},
-            {"name": "Up_Arr", "symbol": "strip_up", "x": 18, "y": -47},
-            {"name": "Down_Arr", "symbol": "strip_down", "x": 18, "y": 336},
+            # Up_Arr moves the strip up, bringing the later items from below: it points down.
+            {"name": "Down_Arr", "symbol": "strip_up", "x": 18, "y": -47},
+            {"name": "Up_Arr", "symbol": "strip_down", "x": 18, "y": 336},
         ],
     }
     for name, svg in (("strip_up", "art/chevron_up.svg"), ("strip_down", "art/chevron_down.svg")):

@@ -1,0 +1,236 @@
+// How the rooms and the inventory look to a player, checked on the scene data: every item icon
+// stands out on its tile, selected or not; every hit area is drawn where a player can touch it,
+// once, with a done look that is more than the active one dimmed; every room names itself on one
+// plate in one place.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "inventory/item_table.h"
+#include "rooms/room_table.h"
+#include "runtime/geometry.h"
+#include "runtime/scene_loader.h"
+#include "runtime/symbol.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = ESCAPE_SOURCE_DIR;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+rt::SymbolLibrary gameScenes() {
+  rt::SymbolLibrary library;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::recursive_directory_iterator(kSource / "scenes"))
+    if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) rt::loadSceneText(library, readFile(f), fs::relative(f, kSource).string());
+  return library;
+}
+
+const rt::Symbol& symbol(const rt::SymbolLibrary& lib, const std::string& name) {
+  const rt::Symbol* s = lib.find(name);
+  if (!s) throw std::runtime_error("no symbol " + name);
+  return *s;
+}
+
+std::vector<const rt::ArtSpec*> artOf(const rt::SymbolLibrary& lib, const rt::Symbol& s, int frame) {
+  std::vector<const rt::ArtSpec*> out;
+  for (rt::ArtId id : s.art.at(static_cast<size_t>(frame - 1))) out.push_back(&lib.art(id));
+  return out;
+}
+
+// Relative luminance and contrast ratio as the accessibility guidelines define them.
+double luminance(rt::Color c) {
+  auto channel = [](std::uint8_t v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double contrast(rt::Color a, rt::Color b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(ContrastRatio, MatchesKnownPairs) {
+  EXPECT_NEAR(contrast({0, 0, 0}, {255, 255, 255}), 21.0, 1e-9);
+  EXPECT_NEAR(contrast({119, 119, 119}, {255, 255, 255}), 4.48, 0.01);
+  EXPECT_DOUBLE_EQ(contrast({200, 10, 10}, {200, 10, 10}), 1.0);
+}
+
+// The tile of an item on one frame: the opaque rectangle drawn last under its icon.
+struct TileLook {
+  const rt::ArtSpec* tile = nullptr;
+  const rt::ArtSpec* icon = nullptr;
+};
+
+TileLook tileLook(const std::vector<const rt::ArtSpec*>& art) {
+  TileLook look;
+  for (const rt::ArtSpec* a : art) {
+    if (a->kind == rt::ArtSpec::Kind::Icon && !look.icon) look.icon = a;
+    if (a->kind == rt::ArtSpec::Kind::Rect && !look.icon && a->fill.a == 255) look.tile = a;
+  }
+  return look;
+}
+
+TEST(ItemLook, EveryIconStandsOutOnItsTileSelectedOrNot) {
+  const rt::SymbolLibrary lib = gameScenes();
+  for (const inv::Item& item : inv::kItems) {
+    const rt::Symbol& s = symbol(lib, "inv_md" + std::to_string(item.number));
+    ASSERT_EQ(s.frames, 2) << item.caption;
+    for (int frame : {1, 2}) {
+      SCOPED_TRACE(std::string(item.caption) + (frame == 1 ? "" : ", selected"));
+      const TileLook look = tileLook(artOf(lib, s, frame));
+      ASSERT_TRUE(look.tile && look.icon) << "no tile or no icon";
+      // The scene is generated from the item table: a picture changed in one is changed in both.
+      EXPECT_EQ(look.icon->icon, item.icon);
+      EXPECT_EQ(look.icon->fill, rt::Color::fromHex(std::string(item.colour)));
+      // A gradient tile is checked at both of its ends.
+      std::vector<rt::Color> tile = {look.tile->fill};
+      if (look.tile->gradientTo) tile.push_back(*look.tile->gradientTo);
+      for (rt::Color t : tile) EXPECT_GE(contrast(look.icon->fill, t), 3.0) << "tile " << t.hex();
+    }
+  }
+}
+
+// Where the root shows a room's spot controller, on the room's frame: stage = this * local.
+rt::Affine controllerPlacement(const rt::SymbolLibrary& lib, int rootFrame, const std::string& downclip) {
+  for (const rt::ChildSpec& c : symbol(lib, "Ads").children) {
+    if (c.symbol != downclip || !c.spans(rootFrame)) continue;
+    for (const rt::ChildSpec& d : symbol(lib, downclip).children)
+      if (d.name == "dor")
+        return rt::Affine::fromPlacement(c.x, c.y, c.scaleX, c.scaleY, c.rotation) *
+               rt::Affine::fromPlacement(d.x, d.y, d.scaleX, d.scaleY, d.rotation);
+  }
+  throw std::runtime_error(downclip + " is not placed on root frame " + std::to_string(rootFrame));
+}
+
+struct PlacedSpot {
+  std::string where;
+  const rt::Symbol* area;
+  rt::Rect onStage[2];  // frame 1 and frame 2
+};
+
+std::vector<PlacedSpot> placedSpots(const rt::SymbolLibrary& lib, const game::rooms::RoomInfo& room) {
+  const std::string label(room.label);
+  const rt::Symbol& dor = symbol(lib, "dor_" + label);
+  const rt::Affine toStage = controllerPlacement(lib, room.frame, "downclip_" + label);
+  std::vector<PlacedSpot> out;
+  for (int k = 1; k <= game::rooms::spotListInfo(room.spotList)->spotCount; ++k) {
+    for (const rt::ChildSpec& c : dor.children) {
+      if (c.name != "d" + std::to_string(k)) continue;
+      PlacedSpot p{label + " d" + std::to_string(k), &symbol(lib, c.symbol), {}};
+      const rt::Affine m = toStage * rt::Affine::fromPlacement(c.x, c.y, c.scaleX, c.scaleY, c.rotation);
+      for (int frame : {1, 2}) {
+        rt::Rect r;
+        for (const rt::ArtSpec* a : artOf(lib, *p.area, frame)) r = r.united(a->box);
+        p.onStage[frame - 1] = m.mapRect(p.area->hitShape ? *p.area->hitShape : r);
+      }
+      out.push_back(p);
+    }
+  }
+  return out;
+}
+
+TEST(RoomLook, EveryHitAreaLiesInTheRoomAreaAboveTheBannerAndIsBigEnough) {
+  const rt::SymbolLibrary lib = gameScenes();
+  for (const game::rooms::RoomInfo& room : game::rooms::kRooms) {
+    const auto spots = placedSpots(lib, room);
+    EXPECT_EQ(spots.size(), static_cast<size_t>(game::rooms::spotListInfo(room.spotList)->spotCount));
+    for (const PlacedSpot& p : spots) {
+      for (const rt::Rect& r : p.onStage) {
+        SCOPED_TRACE(p.where);
+        EXPECT_GE(r.x, 84);
+        EXPECT_LE(r.x + r.w, 800);
+        EXPECT_GE(r.y, 50);
+        EXPECT_LE(r.y + r.h, 430);  // the banner stands below
+        EXPECT_GE(r.w, 44);
+        EXPECT_GE(r.h, 44);
+      }
+    }
+  }
+}
+
+// An object that can be opened is drawn by its hit area alone: the room's background names none of
+// the pictures of its spots, so nothing shows twice, a little apart.
+TEST(RoomLook, NoSpotIsDrawnAgainInItsRoomsBackground) {
+  const rt::SymbolLibrary lib = gameScenes();
+  for (const game::rooms::RoomInfo& room : game::rooms::kRooms) {
+    const std::string label(room.label);
+    std::set<std::string> background;
+    for (const rt::ArtSpec* a : artOf(lib, symbol(lib, "room_" + label), 1))
+      if (a->kind == rt::ArtSpec::Kind::Icon) background.insert(a->icon);
+    for (const PlacedSpot& p : placedSpots(lib, room)) {
+      for (const rt::ArtSpec* a : artOf(lib, *p.area, 1)) {
+        if (a->kind != rt::ArtSpec::Kind::Icon) continue;
+        EXPECT_FALSE(background.count(a->icon)) << p.where << ": " << a->icon << " is also in room_" << label;
+      }
+    }
+  }
+}
+
+// A retired spot must look shut or done: its frame 2 is not frame 1 merely made fainter.
+TEST(RoomLook, ARetiredSpotLooksDoneNotMerelyDimmed) {
+  const rt::SymbolLibrary lib = gameScenes();
+  auto shapes = [&](const rt::Symbol& s, int frame) {
+    std::set<std::tuple<int, std::string, std::string, double, double, double, double>> out;
+    for (const rt::ArtSpec* a : artOf(lib, s, frame))
+      out.insert({static_cast<int>(a->kind), a->icon + a->file, a->fill.hex(), a->box.x, a->box.y, a->box.w, a->box.h});
+    return out;
+  };
+  for (const game::rooms::RoomInfo& room : game::rooms::kRooms) {
+    for (const PlacedSpot& p : placedSpots(lib, room)) {
+      auto active = shapes(*p.area, 1), done = shapes(*p.area, 2);
+      EXPECT_FALSE(std::includes(active.begin(), active.end(), done.begin(), done.end()))
+          << p.where << ": frame 2 only leaves out or dims what frame 1 shows";
+    }
+  }
+}
+
+// Every room names itself on one plate, in the same place and size in every room, with the name a
+// player calls it by, on one line.
+TEST(RoomLook, EveryRoomHasItsNamePlateInOnePlaceAtOneSize) {
+  const rt::SymbolLibrary lib = gameScenes();
+  std::optional<rt::ArtSpec> first;
+  for (const game::rooms::RoomInfo& room : game::rooms::kRooms) {
+    SCOPED_TRACE(std::string(room.label));
+    std::vector<const rt::ArtSpec*> texts;
+    for (const rt::ArtSpec* a : artOf(lib, symbol(lib, "room_" + std::string(room.label)), 1))
+      if (a->kind == rt::ArtSpec::Kind::Text) texts.push_back(a);
+    ASSERT_EQ(texts.size(), 1u);
+    const rt::ArtSpec& plate = *texts.front();
+    std::string name = plate.text;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(name, room.name);
+    EXPECT_FALSE(plate.wrap);
+    if (!first) {
+      first = plate;
+      continue;
+    }
+    EXPECT_EQ(plate.box.x, first->box.x);
+    EXPECT_EQ(plate.box.y, first->box.y);
+    EXPECT_EQ(plate.box.w, first->box.w);
+    EXPECT_EQ(plate.fontSize, first->fontSize);
+  }
+}
+
+}  // namespace
