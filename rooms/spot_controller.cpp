@@ -42,8 +42,8 @@ void SpotController::settleSavedSpot() {
   rt::Clip* open = mclip.get();
   if (open && open->currentFrame() == 2 && host_.hitClip()) return;
   if (!host_.hitClip() && host_.topCount() == 0) return;
-  runtime()->trace("spot " + std::to_string(host_.topCount()) + " was saved open in room " + std::string(room_.label) +
-                   " but is not in its list; the room starts with no spot open");
+  runtime()->trace("room " + std::string(room_.label) + ": the open spot " + std::to_string(host_.topCount()) +
+                   " it was entered with is not in its list; it starts with no spot open");
   host_.setTopCount(0);
   host_.setHitClip(false);
   setNavigation(true);

@@ -11,11 +11,6 @@ void MyVar::reset_fun() {
 #undef MYVAR_RESET
 }
 
-void MyVar::resetSaved() {
-  for (const FieldInfo& f : fields())
-    if (f.saved) f.reset();
-}
-
 const std::vector<FieldInfo>& MyVar::fields() {
   static const std::vector<FieldInfo> table = [] {
     std::vector<FieldInfo> t;

@@ -57,8 +57,6 @@ struct MyVar {
   static FieldRef field(std::string_view name);
   // The flag named `name`, or nullptr if there is no boolean field of that name.
   static bool* flag(std::string_view name);
-  // Every saved field back to its initial value; the switches of the running program keep theirs.
-  static void resetSaved();
   // Every field in declaration order, with whether the save record holds it and how it is checked.
   static const std::vector<FieldInfo>& fields();
 };
