@@ -30,7 +30,23 @@ SpotController::SpotController(rt::Runtime& runtime, const rt::Symbol& symbol, R
     stop();
     MoveFun1();
     if (list_.check == ReopenCheck::OnEntryOnly) TopcountFun();
+    settleSavedSpot();
   });
+}
+
+void SpotController::settleSavedSpot() {
+  // A room is entered with a spot open only when a saved game continues. If the saved spot has
+  // left the list since (a puzzle retired it while its view was open), the re-open check opened
+  // nothing, and an open mark kept now would make every hit area of the game refuse its taps: the
+  // room starts with no spot open instead.
+  rt::Clip* open = mclip.get();
+  if (open && open->currentFrame() == 2 && host_.hitClip()) return;
+  if (!host_.hitClip() && host_.topCount() == 0) return;
+  runtime()->trace("room " + std::string(room_.label) + ": the open spot " + std::to_string(host_.topCount()) +
+                   " it was entered with is not in its list; it starts with no spot open");
+  host_.setTopCount(0);
+  host_.setHitClip(false);
+  setNavigation(true);
 }
 
 rt::Clip* SpotController::hitArea(int k) const {

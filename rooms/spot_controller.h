@@ -47,6 +47,8 @@ class SpotController : public rt::Clip {
   rt::Clip* view(int k) const;
   void openSpot(rt::Clip* area, rt::Clip* closeUp, int k);
   void setNavigation(bool arrowsShown);
+  // After entry: an open spot recorded that this room could not reopen is forgotten.
+  void settleSavedSpot();
 
   RoomsHost& host_;
   const RoomInfo& room_;

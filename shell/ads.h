@@ -57,6 +57,7 @@ class Ads : public rt::Clip {
   void playNow1();         // new game (press on play_btn)
   void nxtpage();          // start play (press on next_btn)
   void loadbtn_fun();      // continue (tap on the active loadbtn)
+  void playNow();          // again (press on the end page's again_btn): a fresh game, the title page
 
   // Sound.
   void playSound(const std::string& name);  // one effect, unless muted

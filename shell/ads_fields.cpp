@@ -33,4 +33,58 @@ AdsFieldRef adsField(Ads& ads, std::string_view name) {
   return {};
 }
 
+Record adsRecord(Ads& a) {
+  using check::Digits;
+  using check::Fixed;
+  using check::Live;
+  using check::Range;
+  using check::Saved;
+  const rt::StoreValue zero = std::int32_t{0};
+  const rt::StoreValue emptyList = rt::StoreList{};
+  return {
+      // The countdown runs from 300 to 0 (the break), the clock and score only up.
+      {"timeCnt", &a.timeCnt, Range(0, 300), [&a] { a.timeCnt = 0; }},
+      {"gameStatus", &a.gameStatus, Saved, [&a] { a.gameStatus = false; }},
+      {"timerunss", &a.timerunss, Range(0, kLongestPlaySeconds), [&a] { a.timerunss = 0; }},
+      {"min", &a.min, Digits(2, 9, kLongestPlaySeconds / 60), [&a] { a.min.clear(); }},
+      {"sec", &a.sec, Digits(2, 2, 59), [&a] { a.sec.clear(); }},
+      {"score", &a.score, Range(0, 7.0 * kLongestPlaySeconds), [&a] { a.score = 0; }},
+      {"ans", &a.ans, Range(0, kHighestItem), [&a] { a.ans = 0; }},
+      // Live objects and handles: the pressed item, the music, the last effect, the clock's timer
+      // and three that are always empty. The game makes each anew before its next use.
+      {"anothermov", LiveRef{&a.anothermov}, Live, [&a] { a.anothermov.reset(); }},
+      {"bgSndObj", LiveRef{}, Live, {}},
+      {"subSoundObj", LiveRef{}, Live, {}},
+      {"gid", LiveRef{}, Live, {}},
+      {"cleartimer", LiveRef{}, Live, {}},
+      {"sizingMc", LiveRef{}, Live, {}},
+      {"dummymovieclip", LiveRef{}, Live, {}},
+      // Values that only travel with the record; `arr` is the shell's list `dummyarry`.
+      {"pFrame", Constant{std::string()}, Fixed, {}},
+      {"clueArr", Constant{rt::StoreList{std::string()}}, Fixed, {}},
+      {"backArray", Constant{emptyList}, Fixed, {}},
+      {"puzzlearry", Constant{emptyList}, Fixed, {}},
+      {"arr", Constant{emptyList}, Fixed, {}},
+      {"ksk", Constant{zero}, Fixed, {}},
+      {"objectTaken", Constant{zero}, Fixed, {}},
+      {"gesec", Constant{zero}, Fixed, {}},
+      {"sub", Constant{zero}, Fixed, {}},
+      {"mm", Constant{zero}, Fixed, {}},
+  };
+}
+
+void saveFun(Ads& ads, rt::Store& store) {
+  if (!ads.once) return;
+  writeRecord(store, myVarRecord());
+  writeRecord(store, adsRecord(ads));
+  store.flush();
+}
+
+void loadFun(Ads& ads, rt::Store& store) {
+  LoadReport report;
+  readRecord(store, myVarRecord(), report);
+  readRecord(store, adsRecord(ads), report);
+  for (const std::string& line : report.traceLines()) ads.context().trace(line);
+}
+
 }  // namespace game

@@ -1,6 +1,7 @@
 // The screens between the intro and play: the title page, new game, the instructions page, start
 // play, continue, the room frames and the end page.
 #include "shell/ads.h"
+#include "shell/ads_fields.h"
 #include "state/my_var.h"
 #include "state/save_record.h"
 
@@ -12,7 +13,8 @@ void Ads::frameTitle() {
   if (auto* play = child("play_btn")) {
     arm(play, rt::EventType::Press, [this] { playNow1(); });
   }
-  // Continue: inactive on an empty store; active while the store names a room to return to.
+  // Continue: inactive on an empty store; active while the store names a room to return to. A
+  // record whose room is not one (damaged, or of another build) offers nothing.
   if (auto* load = child("loadbtn")) {
     rt::Clip* clip = load->asClip();
     rt::Store* store = MyVar::so;
@@ -20,7 +22,7 @@ void Ads::frameTitle() {
       if (clip) clip->gotoAndStop(1);
       load->offAll(rt::EventType::Tap);
       load->buttonMode = false;
-    } else if (savedRoomFrame(*store) >= 1) {
+    } else if (savedRoomFrame(*store) != 0) {
       if (clip) clip->gotoAndStop(2);
       arm(load, rt::EventType::Tap, [this] { loadbtn_fun(); });
     } else {
@@ -100,6 +102,18 @@ void Ads::loadbtn_fun() {
   gotoAndStop(frame);
 }
 
+void Ads::playNow() {
+  resetvaribl();
+  if (tInt) runtime_->clearTimer(tInt);
+  tInt = 0;
+  MyVar::reset_fun();
+  // The finished game leaves no record behind.
+  if (MyVar::so) MyVar::so->clear();
+  gametimeStart = false;
+  removeBanner();
+  gotoAndStop("playpage");
+}
+
 void Ads::frameRoom(int frame) {
   if (context_.hooks.roomEntry) {
     context_.hooks.roomEntry(*this, frame);
@@ -110,7 +124,7 @@ void Ads::frameRoom(int frame) {
       arm(child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
       coomonfunscalls();
     }
-    recordRoom(*this, frame);
+    recordRoom(frame, symbol().labelOf(frame));
     coomonfunscalls();
   }
   wireSoundToggles();

@@ -6,7 +6,7 @@
 namespace game {
 
 void MyVar::reset_fun() {
-#define MYVAR_RESET(type, name, init, saved) name = type(init);
+#define MYVAR_RESET(type, name, init, record) name = type(init);
   MYVAR_FIELDS(MYVAR_RESET)
 #undef MYVAR_RESET
 }
@@ -14,7 +14,9 @@ void MyVar::reset_fun() {
 const std::vector<FieldInfo>& MyVar::fields() {
   static const std::vector<FieldInfo> table = [] {
     std::vector<FieldInfo> t;
-#define MYVAR_INFO(type, name, init, saved) t.push_back({#name, FieldRef(&MyVar::name), Saved::saved == Saved::Saved});
+#define MYVAR_INFO(type, name, init, record)                                                       \
+  t.push_back({#name, FieldRef(&MyVar::name), check::record.kind != FieldCheck::Kind::Unsaved, check::record, \
+               +[] { MyVar::name = type(init); }});
     MYVAR_FIELDS(MYVAR_INFO)
 #undef MYVAR_INFO
     return t;

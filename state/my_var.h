@@ -8,6 +8,7 @@
 
 #include "runtime/display_object.h"
 #include "runtime/services/store.h"
+#include "state/field_check.h"
 #include "state/my_var_fields.h"
 
 namespace game {
@@ -29,19 +30,19 @@ inline bool isItem(const ListItem& item, int number) {
   return n && *n == number;
 }
 
-enum class Saved { Saved, Unsaved };
-
 // A field reached by its name as text.
 using FieldRef = std::variant<std::monostate, bool*, int*, Text*, List*, ObjectRef*>;
 
 struct FieldInfo {
   const char* name;
   FieldRef ref;
-  bool saved;
+  bool saved;          // the save record holds it
+  FieldCheck check;    // what a value read back from the record must be
+  void (*reset)();     // gives the field its initial value
 };
 
 struct MyVar {
-#define MYVAR_DECLARE(type, name, init, saved) static inline type name = init;
+#define MYVAR_DECLARE(type, name, init, record) static inline type name = init;
   MYVAR_FIELDS(MYVAR_DECLARE)
 #undef MYVAR_DECLARE
 
@@ -56,7 +57,7 @@ struct MyVar {
   static FieldRef field(std::string_view name);
   // The flag named `name`, or nullptr if there is no boolean field of that name.
   static bool* flag(std::string_view name);
-  // Every field in declaration order, with whether the save record holds it.
+  // Every field in declaration order, with whether the save record holds it and how it is checked.
   static const std::vector<FieldInfo>& fields();
 };
 

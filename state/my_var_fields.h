@@ -1,8 +1,11 @@
 // The catalogue of a game's state: every field of MyVar, once, as
-//   X(type, name, initial value, Saved | Unsaved)
-// MyVar's fields, reset_fun, the lookup by name and the save record's key list are all made from
-// this one list, so a field is never written twice. The names are also the save record's keys and
-// keep their letters and case.
+//   X(type, name, initial value, what the save record makes of it)
+// The last column is Unsaved for the switches of the running program, else the check a value read
+// back from the record must pass (state/field_check.h): Saved takes any value of the field's type.
+// MyVar's fields, reset_fun, the lookup by name and the save record's key list and checks are all
+// made from this one list, so a field is never written twice. The names are also the save
+// record's keys and keep their letters and case. TopCount is a spot of the room last entered: 8
+// is the most spots any room has.
 #pragma once
 
 #define MYVAR_FIELDS(X) \
@@ -12,31 +15,31 @@
   X(bool, monopen, false, Unsaved) \
   X(bool, monVal, false, Unsaved) \
   X(bool, Hint_clicked, false, Unsaved) \
-  X(int, lastFrame, 0, Saved) \
-  X(Text, ZoomCount, "", Saved) \
-  X(int, TopCount, 0, Saved) \
+  X(int, lastFrame, 0, Range(4, 11)) \
+  X(Text, ZoomCount, "", RoomLabel) \
+  X(int, TopCount, 0, Range(0, 8)) \
   X(bool, HitClip, false, Saved) \
-  X(int, down_num, 0, Saved) \
-  X(ObjectRef, ZoomClip, {}, Saved) \
-  X(List, MArr1, (List{"", 1, 2, 3, 4, 5, 6, 7, 8}), Saved) \
-  X(List, MArr2, (List{"", 1, 2, 3, 4, 5}), Saved) \
-  X(List, MArr3, (List{"", 1, 2, 3, 4, 5, 6, 8}), Saved) \
-  X(List, MArr4, (List{"", 1, 2, 3, 4, 5}), Saved) \
-  X(List, MArr5, (List{"", 1, 2, 3, 4, 5, 6}), Saved) \
-  X(List, MArr6, (List{"", 1, 2, 3, 4}), Saved) \
-  X(List, MArr7, (List{"", 1, 2, 3, 4, 5, 6}), Saved) \
-  X(List, MArr8, (List{"", 1, 2, 3, 4, 5}), Saved) \
-  X(List, array, {}, Saved) \
-  X(int, total, 72, Saved) \
-  X(List, InwArr, (List{"", 6, 8, 18, 21, 22, 25, 36, 45, 50, 63, 69, 71}), Saved) \
-  X(int, NCount, 0, Saved) \
-  X(int, cnt, 0, Saved) \
-  X(int, ClueCount, 0, Saved) \
-  X(int, Ntotal, 46, Saved) \
-  X(int, INVCount, 100, Saved) \
-  X(bool, menu_clicked, false, Saved) \
-  X(bool, EntClip, false, Saved) \
-  X(bool, ShotClip, false, Saved) \
+  X(int, down_num, 0, Fixed) \
+  X(ObjectRef, ZoomClip, {}, Live) \
+  X(List, MArr1, (List{"", 1, 2, 3, 4, 5, 6, 7, 8}), SpotList(8)) \
+  X(List, MArr2, (List{"", 1, 2, 3, 4, 5}), SpotList(5)) \
+  X(List, MArr3, (List{"", 1, 2, 3, 4, 5, 6, 8}), SpotList(8)) \
+  X(List, MArr4, (List{"", 1, 2, 3, 4, 5}), SpotList(5)) \
+  X(List, MArr5, (List{"", 1, 2, 3, 4, 5, 6}), SpotList(6)) \
+  X(List, MArr6, (List{"", 1, 2, 3, 4}), SpotList(4)) \
+  X(List, MArr7, (List{"", 1, 2, 3, 4, 5, 6}), SpotList(6)) \
+  X(List, MArr8, (List{"", 1, 2, 3, 4, 5}), SpotList(5)) \
+  X(List, array, {}, ItemList) \
+  X(int, total, 72, Fixed) \
+  X(List, InwArr, (List{"", 6, 8, 18, 21, 22, 25, 36, 45, 50, 63, 69, 71}), Fixed) \
+  X(int, NCount, 0, Fixed) \
+  X(int, cnt, 0, Fixed) \
+  X(int, ClueCount, 0, Fixed) \
+  X(int, Ntotal, 46, Fixed) \
+  X(int, INVCount, 100, Fixed) \
+  X(bool, menu_clicked, false, Fixed) \
+  X(bool, EntClip, false, Fixed) \
+  X(bool, ShotClip, false, Fixed) \
   X(bool, open1, false, Saved) \
   X(bool, open2, false, Saved) \
   X(bool, open3, false, Saved) \

@@ -1,15 +1,19 @@
-// Writing and reading the save record.
+// Writing the save record and reading it back, checked field by field.
 #include "state/save_record.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
-
-#include "shell/ads.h"
-#include "state/my_var.h"
+#include <optional>
+#include <set>
 
 namespace game {
 
 namespace {
+
+using Kind = FieldCheck::Kind;
 
 rt::StoreList toStore(const List& list) {
   rt::StoreList out;
@@ -21,140 +25,247 @@ rt::StoreList toStore(const List& list) {
   return out;
 }
 
-bool fromStore(const rt::StoreValue& value, List& out) {
-  const rt::StoreList* list = value.asList();
-  if (!list) return false;
-  List result;
-  for (const rt::StoreValue& v : *list) {
-    if (const auto* i = v.asInt()) result.emplace_back(int{*i});
-    else if (const auto* d = v.asNumber(); d && std::isfinite(*d) && *d == std::floor(*d) &&
-                                           std::fabs(*d) <= std::numeric_limits<int>::max())
-      result.emplace_back(static_cast<int>(*d));
-    else if (const auto* t = v.asText()) result.emplace_back(*t);
-    else return false;
+// What the record holds for a field now.
+rt::StoreValue storedForm(const RecordTarget& target) {
+  return std::visit(
+      [](const auto& t) -> rt::StoreValue {
+        using T = std::decay_t<decltype(t)>;
+        if constexpr (std::is_same_v<T, bool*>) return *t;
+        else if constexpr (std::is_same_v<T, int*>) return std::int32_t{*t};
+        else if constexpr (std::is_same_v<T, double*>) return *t;
+        else if constexpr (std::is_same_v<T, Text*>) return *t;
+        else if constexpr (std::is_same_v<T, List*>) return toStore(*t);
+        else if constexpr (std::is_same_v<T, LiveRef>) return std::string();
+        else return t.value;
+      },
+      target);
+}
+
+// A whole number that fits the game's integers, written as an integer or as a number.
+std::optional<int> wholeNumber(const rt::StoreValue& v) {
+  if (const auto* i = v.asInt()) return int{*i};
+  if (const auto* d = v.asNumber(); d && std::isfinite(*d) && *d == std::floor(*d) &&
+                                    *d >= std::numeric_limits<std::int32_t>::min() &&
+                                    *d <= std::numeric_limits<std::int32_t>::max())
+    return static_cast<int>(*d);
+  return std::nullopt;
+}
+
+std::optional<double> anyNumber(const rt::StoreValue& v) {
+  if (const auto* i = v.asInt()) return double(*i);
+  if (const auto* d = v.asNumber(); d && std::isfinite(*d)) return *d;
+  return std::nullopt;
+}
+
+// Two flat values alike, an integer and the same whole number counting as one. Lists are compared
+// one level deep only: the fixed lists hold plain values, and a deeply nested foreign list must
+// not cost a deep walk.
+bool sameScalar(const rt::StoreValue& a, const rt::StoreValue& b) {
+  if (a.asList() || b.asList()) return false;
+  if (a == b) return true;
+  auto x = anyNumber(a), y = anyNumber(b);
+  return x && y && *x == *y;
+}
+
+bool sameValue(const rt::StoreValue& a, const rt::StoreValue& b) {
+  const rt::StoreList* la = a.asList();
+  const rt::StoreList* lb = b.asList();
+  if (!la || !lb) return sameScalar(a, b);
+  if (la->size() != lb->size()) return false;
+  for (size_t i = 0; i < la->size(); ++i)
+    if (!sameScalar((*la)[i], (*lb)[i])) return false;
+  return true;
+}
+
+// A short account of a stored value for the trace, never a walk of what a list holds.
+std::string describe(const rt::StoreValue& v) {
+  if (const auto* b = v.asBool()) return *b ? "true" : "false";
+  if (const auto* i = v.asInt()) return std::to_string(*i);
+  if (const auto* d = v.asNumber()) {
+    if (std::isnan(*d)) return "not a number";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", *d);
+    return buf;
   }
-  out = std::move(result);
-  return true;
-}
-
-bool readInt(const rt::Store& store, const std::string& key, int& out) {
-  auto v = store.get(key);
-  if (!v) return false;
-  if (const auto* i = v->asInt()) { out = *i; return true; }
-  if (const auto* d = v->asNumber(); d && std::isfinite(*d) && std::fabs(*d) <= std::numeric_limits<int>::max()) {
-    out = static_cast<int>(*d);
-    return true;
+  if (const auto* t = v.asText()) {
+    std::string shown = t->size() > 24 ? t->substr(0, 24) + "..." : *t;
+    return "the text \"" + shown + "\"";
   }
-  return false;
+  return "a list of " + std::to_string(v.asList()->size());
 }
 
-bool readNumber(const rt::Store& store, const std::string& key, double& out) {
-  auto v = store.get(key);
-  if (!v) return false;
-  if (const auto* d = v->asNumber(); d && std::isfinite(*d)) { out = *d; return true; }
-  if (const auto* i = v->asInt()) { out = *i; return true; }
-  return false;
+std::string rangeText(const FieldCheck& c) {
+  auto num = [](double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", d);
+    return std::string(buf);
+  };
+  return num(c.lo) + " to " + num(c.hi);
 }
 
-bool readBool(const rt::Store& store, const std::string& key, bool& out) {
-  auto v = store.get(key);
-  if (!v || !v->asBool()) return false;
-  out = *v->asBool();
-  return true;
+bool isRoomLabel(const std::string& text) {
+  if (text.empty()) return true;
+  return std::any_of(std::begin(kRoomLabels), std::end(kRoomLabels), [&](const char* l) { return text == l; });
 }
 
-bool readText(const rt::Store& store, const std::string& key, std::string& out) {
-  auto v = store.get(key);
-  if (!v || !v->asText()) return false;
-  out = *v->asText();
-  return true;
+bool digitsFit(const std::string& text, const FieldCheck& c) {
+  if (text.empty()) return true;  // the clock has not counted a second yet
+  if (text.size() < static_cast<size_t>(c.lo) || text.size() > static_cast<size_t>(c.width)) return false;
+  if (!std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) return false;
+  return std::stod(text) <= c.hi;
 }
 
-// Shell keys that only travel with the record and are always empty or 0.
-const char* const kEmptyTexts[] = {"anothermov", "bgSndObj", "subSoundObj", "cleartimer", "sizingMc",
-                                   "dummymovieclip", "pFrame"};
-const char* const kZeros[] = {"gid", "ksk", "objectTaken", "gesec", "sub", "mm"};
-const char* const kEmptyLists[] = {"backArray", "puzzlearry", "arr"};
+// Numbers of a spot or inventory list: those of the list's range, each once, in stored order.
+// `dropped` counts what was left out.
+List checkedNumbers(const rt::StoreList& stored, size_t from, int highest, int& dropped) {
+  List out;
+  std::set<int> seen;
+  for (size_t i = from; i < stored.size(); ++i) {
+    std::optional<int> n = wholeNumber(stored[i]);
+    if (n && *n >= 1 && *n <= highest && seen.insert(*n).second) out.emplace_back(*n);
+    else ++dropped;
+  }
+  return out;
+}
+
+// Reads one present value into its field. Returns "" when the value was taken as it stands, else
+// what was wrong; `taken` says whether the field received (part of) the value.
+std::string readValue(const rt::StoreValue& v, const RecordField& f, bool& taken) {
+  taken = false;
+  const FieldCheck& c = f.check;
+  return std::visit(
+      [&](const auto& t) -> std::string {
+        using T = std::decay_t<decltype(t)>;
+        if constexpr (std::is_same_v<T, bool*>) {
+          if (!v.asBool()) return describe(v) + " where a flag belongs";
+          *t = *v.asBool();
+        } else if constexpr (std::is_same_v<T, int*>) {
+          std::optional<int> n = wholeNumber(v);
+          if (!n) return describe(v) + " where a whole number belongs";
+          if (c.kind == Kind::Range && (*n < c.lo || *n > c.hi)) return describe(v) + ", outside " + rangeText(c);
+          *t = *n;
+        } else if constexpr (std::is_same_v<T, double*>) {
+          std::optional<double> d = anyNumber(v);
+          if (!d) return describe(v) + " where a number belongs";
+          if (c.kind == Kind::Range && (*d < c.lo || *d > c.hi)) return describe(v) + ", outside " + rangeText(c);
+          *t = *d;
+        } else if constexpr (std::is_same_v<T, Text*>) {
+          const std::string* text = v.asText();
+          if (!text) return describe(v) + " where a text belongs";
+          if (c.kind == Kind::RoomLabel && !isRoomLabel(*text)) return describe(v) + ", not a room";
+          if (c.kind == Kind::Digits && !digitsFit(*text, c)) return describe(v) + ", not the clock's digits";
+          *t = *text;
+        } else if constexpr (std::is_same_v<T, List*>) {
+          const rt::StoreList* list = v.asList();
+          if (!list) return describe(v) + " where a list belongs";
+          int dropped = 0;
+          if (c.kind == Kind::SpotList) {
+            if (list->empty() || !((*list)[0] == rt::StoreValue(std::string())))
+              return "a list without its placeholder \"\" first";
+            List spots = checkedNumbers(*list, 1, static_cast<int>(c.hi), dropped);
+            spots.insert(spots.begin(), std::string());
+            *t = std::move(spots);
+          } else if (c.kind == Kind::ItemList) {
+            *t = checkedNumbers(*list, 0, kHighestItem, dropped);
+          } else {
+            List plain;
+            for (const rt::StoreValue& e : *list) {
+              if (std::optional<int> n = wholeNumber(e)) plain.emplace_back(*n);
+              else if (const std::string* s = e.asText()) plain.emplace_back(*s);
+              else return "a list holding " + describe(e);
+            }
+            *t = std::move(plain);
+          }
+          taken = true;
+          if (dropped)
+            return std::to_string(dropped) + " of its " + std::to_string(list->size()) +
+                   " entries dropped (outside " + rangeText(c.kind == Kind::ItemList ? check::Range(1, kHighestItem) : c) +
+                   ", listed twice or not a number)";
+        }
+        taken = true;
+        return "";
+      },
+      f.target);
+}
 
 }  // namespace
 
-const std::vector<std::string>& shellRecordKeys() {
-  static const std::vector<std::string> keys = {
-      "timeCnt", "gameStatus", "timerunss", "min", "sec", "score", "ans", "anothermov", "bgSndObj", "subSoundObj",
-      "gid", "cleartimer", "sizingMc", "dummymovieclip", "pFrame", "clueArr", "backArray", "puzzlearry", "arr",
-      "ksk", "objectTaken", "gesec", "sub", "mm"};
-  return keys;
+const Record& myVarRecord() {
+  static const Record record = [] {
+    Record r;
+    for (const FieldInfo& f : MyVar::fields()) {
+      if (!f.saved) continue;
+      RecordTarget target = std::visit(
+          [](auto p) -> RecordTarget {
+            using P = decltype(p);
+            if constexpr (std::is_same_v<P, ObjectRef*>) return LiveRef{p};
+            else if constexpr (std::is_same_v<P, std::monostate>) return Constant{};
+            else return p;
+          },
+          f.ref);
+      r.push_back({f.name, target, f.check, f.reset});
+    }
+    return r;
+  }();
+  return record;
 }
 
-void saveFun(Ads& ads, rt::Store& store) {
-  if (!ads.once) return;
-  for (const FieldInfo& f : MyVar::fields()) {
-    if (!f.saved) continue;
-    std::visit(
-        [&](auto p) {
-          using T = std::remove_pointer_t<decltype(p)>;
-          if constexpr (std::is_same_v<decltype(p), std::monostate>) return;
-          else if constexpr (std::is_same_v<T, bool>) store.set(f.name, *p);
-          else if constexpr (std::is_same_v<T, int>) store.set(f.name, std::int32_t{*p});
-          else if constexpr (std::is_same_v<T, Text>) store.set(f.name, *p);
-          else if constexpr (std::is_same_v<T, List>) store.set(f.name, toStore(*p));
-          else if constexpr (std::is_same_v<T, ObjectRef>) store.set(f.name, std::string(p->get() ? p->get()->name : ""));
-        },
-        f.ref);
+std::vector<std::string> LoadReport::traceLines() const {
+  std::vector<std::string> lines;
+  for (const std::string& d : damaged) lines.push_back("save record: " + d);
+  if (!missing.empty()) {
+    std::string line = "save record: " + std::to_string(missing.size()) + " keys missing, at their initial values:";
+    for (const std::string& k : missing) line += " " + k;
+    lines.push_back(line);
   }
-  store.set("timeCnt", ads.timeCnt);
-  store.set("gameStatus", ads.gameStatus);
-  store.set("timerunss", std::int32_t{ads.timerunss});
-  store.set("min", ads.min);
-  store.set("sec", ads.sec);
-  store.set("score", std::int32_t{ads.score});
-  store.set("ans", std::int32_t{ads.ans});
-  for (const char* key : kEmptyTexts) store.set(key, std::string());
-  store.set("anothermov", std::string(ads.anothermov ? ads.anothermov->name : ""));
-  store.set("bgSndObj", std::string(ads.bgSndObj ? "bgSound" : ""));
-  store.set("subSoundObj", ads.subSoundObj);
-  for (const char* key : kZeros) store.set(key, std::int32_t{0});
-  store.set("clueArr", rt::StoreList{std::string()});
-  for (const char* key : kEmptyLists) store.set(key, rt::StoreList{});
-  store.flush();
+  return lines;
 }
 
-void loadFun(Ads& ads, rt::Store& store) {
-  for (const FieldInfo& f : MyVar::fields()) {
-    if (!f.saved) continue;
-    std::visit(
-        [&](auto p) {
-          using T = std::remove_pointer_t<decltype(p)>;
-          if constexpr (std::is_same_v<decltype(p), std::monostate>) return;
-          else if constexpr (std::is_same_v<T, bool>) readBool(store, f.name, *p);
-          else if constexpr (std::is_same_v<T, int>) readInt(store, f.name, *p);
-          else if constexpr (std::is_same_v<T, Text>) readText(store, f.name, *p);
-          else if constexpr (std::is_same_v<T, List>) {
-            if (auto v = store.get(f.name)) fromStore(*v, *p);
-          } else if constexpr (std::is_same_v<T, ObjectRef>) p->reset();  // a live object cannot come back
-        },
-        f.ref);
+void writeRecord(rt::Store& store, const Record& fields) {
+  for (const RecordField& f : fields) store.set(f.key, storedForm(f.target));
+}
+
+void readRecord(const rt::Store& store, const Record& fields, LoadReport& report) {
+  for (const RecordField& f : fields) {
+    std::optional<rt::StoreValue> v = store.get(f.key);
+    const bool live = std::holds_alternative<LiveRef>(f.target);
+    if (!v) {
+      if (f.reset) f.reset();
+      report.missing.push_back(f.key);
+      continue;
+    }
+    // A live reference is accepted in any form: nothing of it can come back.
+    if (live) {
+      if (f.reset) f.reset();
+      continue;
+    }
+    if (f.check.kind == Kind::Fixed) {
+      if (f.reset) f.reset();
+      if (!sameValue(*v, storedForm(f.target)))
+        report.damaged.push_back(f.key + ": " + describe(*v) + " instead of its fixed value; the fixed value kept");
+      continue;
+    }
+    bool taken = false;
+    std::string why = readValue(*v, f, taken);
+    if (!taken && f.reset) f.reset();
+    if (!why.empty()) report.damaged.push_back(f.key + ": " + why + (taken ? "" : "; taken as missing"));
   }
-  readNumber(store, "timeCnt", ads.timeCnt);
-  readBool(store, "gameStatus", ads.gameStatus);
-  readInt(store, "timerunss", ads.timerunss);
-  readText(store, "min", ads.min);
-  readText(store, "sec", ads.sec);
-  readInt(store, "score", ads.score);
-  readInt(store, "ans", ads.ans);
-  // The pressed item, the music and the clock's timer get fresh values on their next use.
-  ads.anothermov.reset();
 }
 
-void recordRoom(Ads& ads, int frame) {
+void recordRoom(int frame, const std::string& label) {
   MyVar::lastFrame = frame;
-  MyVar::ZoomCount = ads.symbol().labelOf(frame);
+  MyVar::ZoomCount = label;
   if (MyVar::so) MyVar::so->set("lastFrame", std::int32_t{frame});
 }
 
 int savedRoomFrame(const rt::Store& store) {
-  int frame = 0;
-  return readInt(store, "lastFrame", frame) ? frame : 0;
+  std::optional<rt::StoreValue> v = store.get("lastFrame");
+  if (!v) return 0;
+  const Record& record = myVarRecord();
+  auto field = std::find_if(record.begin(), record.end(), [](const RecordField& f) { return f.key == "lastFrame"; });
+  std::optional<int> frame = wholeNumber(*v);
+  if (!frame || field == record.end() || *frame < field->check.lo || *frame > field->check.hi) return 0;
+  return *frame;
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 // Continue from the title page: when it is offered, where it lands, what it brings back.
-#include "state/save_record.h"
+#include "shell/ads_fields.h"
 #include "tests/shell/shell_run.h"
 
 namespace {
@@ -22,6 +22,12 @@ TEST(Continue, IsOfferedOnlyForAStoreNamingARoom) {
       {"a room number kept as a number", {{"lastFrame", 8.0}}, true, 8},
       {"a store without the room", {{"score", std::int32_t{70}}}, false, 2},
       {"a room number below 1", {{"lastFrame", std::int32_t{0}}, {"score", std::int32_t{70}}}, false, 2},
+      {"the title page's frame", {{"lastFrame", std::int32_t{2}}}, false, 2},
+      {"the end page's frame", {{"lastFrame", std::int32_t{13}}}, false, 2},
+      {"the largest integer", {{"lastFrame", std::int32_t{2147483647}}}, false, 2},
+      {"a room number with a fraction", {{"lastFrame", 5.5}}, false, 2},
+      {"a room number as text", {{"lastFrame", std::string("5")}}, false, 2},
+      {"a list where the room belongs", {{"lastFrame", rt::StoreList{std::int32_t{5}}}}, false, 2},
   };
   for (const Case& c : cases) {
     ShellRun run;
@@ -107,18 +113,7 @@ TEST(Continue, KeepsAMuteChosenBeforeWhereStartPlayTurnsSoundOn) {
   EXPECT_EQ(run.clip("menubg.bg_snd").currentFrame(), 2) << "the menu's speaker shows the mute";
 }
 
-TEST(Continue, ARecordThatNamesNoRoomGoesOnInTheFirstRoom) {
-  for (int saved : {1, 3, 12, 13, 40}) {
-    ShellRun run;
-    run.stores.store->set("lastFrame", std::int32_t{saved});
-    run.toTitle();
-    run.press("loadbtn");
-    EXPECT_EQ(run.label(), "main") << saved;
-    EXPECT_TRUE(run.shell().once) << saved;
-  }
-}
-
-TEST(Continue, ADamagedRecordKeepsTheFieldsItCannotRead) {
+TEST(Continue, ADamagedRecordLeavesWhatItCannotReadAtTheStart) {
   ShellRun run;
   rt::Store& store = *run.stores.store;
   store.set("lastFrame", std::int32_t{5});
@@ -132,7 +127,7 @@ TEST(Continue, ADamagedRecordKeepsTheFieldsItCannotRead) {
   EXPECT_EQ(run.label(), "f1");
   EXPECT_EQ(run.shell().score, 0);
   EXPECT_EQ(MyVar::array, List{});
-  EXPECT_EQ(MyVar::MArr2, (List{"", 1, 2, 3, 4, 5}));
+  EXPECT_EQ(MyVar::MArr2, (List{"", 1})) << "what is not a spot is dropped from the list";
   EXPECT_FALSE(MyVar::stone_taken);
   EXPECT_EQ(run.shell().timeCnt, 200) << "a whole number is a number";
 }
