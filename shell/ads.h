@@ -81,6 +81,7 @@ class Ads : public rt::Clip {
   void onScreenDismissed(const rt::AdEvent& e);
 
   // Rating and store links.
+  void onInvoke();  // each launch of the application, told to the rating service
   void rateBoxFun();
   void wireSoundToggles();  // wires the toggles newly shown on this screen
   void inst_fun();
