@@ -69,13 +69,20 @@ class Ads : public rt::Clip {
   void initAds();                 // the countdown from 300 on a fresh interval
   void startCountdownInterval();  // a fresh 1000 ms interval into tInt
   void timerFun();                // one countdown second
-  void showSmartBanner();
-  void removeBanner();
+  void showSmartBanner();     // full width, bottom centre
+  void showAdBottomCenter();  // standard size, bottom centre: the fallback after a failure
+  void destroyAd();           // the banner goes
   void preloadInterstitialAd();
+  void showInterstitialAd();  // loaded, then shown by the service
   void preloadRewardedVideoAd();
   void showPendingInterstitial();
+  void showPendingRewardedVideo();
+  // The advertising service's events.
+  void onFailedReceiveAd(const rt::AdEvent& e);
+  void onScreenDismissed(const rt::AdEvent& e);
 
   // Rating and store links.
+  void onInvoke();  // each launch of the application, told to the rating service
   void rateBoxFun();
   void wireSoundToggles();  // wires the toggles newly shown on this screen
   void inst_fun();
@@ -91,6 +98,8 @@ class Ads : public rt::Clip {
   void frameRoom(int frame);
   void frameEnd();
   void setUpAdverts();
+  void onAdvertEvent(const rt::AdEvent& e);
+  void loadInterstitial(bool showWhenLoaded);
   void setUpRating();
   void wireMenuToggle(rt::DisplayObject* menu);
   void wirePlainToggle(rt::DisplayObject* toggle);

@@ -1,5 +1,5 @@
-// The advertising service as the screen flow uses it: set-up, the banner, the preloads of the
-// intro, the pending interstitial, and the countdown to the next advert break.
+// The advertising service as the shell uses it: set-up and the service's events, the banner,
+// interstitials and rewarded videos, and the countdown to the next advert break.
 #include "services/settings.h"
 #include "shell/ads.h"
 #include "state/my_var.h"
@@ -31,14 +31,45 @@ void Ads::setUpAdverts() {
     return;
   }
   ads->setup(settings::bta);
-  ads->setListener([this](const rt::AdEvent& e) {
-    std::string line = std::string("adverts: ") + kindOf(e);
-    if (e.kind == rt::AdEvent::Kind::FailedToReceive) {
-      line += " (" + e.type + ": " + e.reason + (e.interstitial ? ", interstitial" : "") +
-              (e.rewarded ? ", rewarded video" : "") + ")";
-    }
-    context_.trace(line);
-  });
+  ads->setListener([this](const rt::AdEvent& e) { onAdvertEvent(e); });
+}
+
+void Ads::onAdvertEvent(const rt::AdEvent& e) {
+  using K = rt::AdEvent::Kind;
+  switch (e.kind) {
+    case K::FailedToReceive: onFailedReceiveAd(e); break;
+    case K::Dismissed: onScreenDismissed(e); break;
+    case K::RewardedClosed:
+      // The walkthrough offer owns what a closed video means.
+      if (context_.hooks.onRewardedVideoClosed) context_.hooks.onRewardedVideoClosed(*this, e);
+      else context_.trace("adverts: rewarded video closed");
+      break;
+    case K::Rewarded: break;  // the page opens on closing, reward or not
+    default: context_.trace(std::string("adverts: ") + kindOf(e)); break;
+  }
+}
+
+void Ads::onFailedReceiveAd(const rt::AdEvent& e) {
+  // 1.
+  context_.trace("adverts: failed to receive (" + e.type + ": " + e.reason + (e.interstitial ? ", interstitial" : "") +
+                 (e.rewarded ? ", rewarded video" : "") + ")");
+  // 2. Each retry is asked for here, on the service's own failure event, so a service that
+  // fails everything sets the pace itself and never makes the game spin.
+  if (e.interstitial) {
+    preloadInterstitialAd();
+  } else if (auto* ftxt = child("ftxt"); ftxt && ftxt->asTextField()) {
+    ftxt->asTextField()->setText(e.type);
+  }
+  // 3.
+  if (!MyVar::screenDismiss && e.rewarded) preloadRewardedVideoAd();
+  // 4. During play a failed banner falls back to the standard size.
+  if (e.type == "FAILED_TO_RECEIVE_AD" && gametimeStart) showAdBottomCenter();
+}
+
+void Ads::onScreenDismissed(const rt::AdEvent& e) {
+  context_.trace(std::string("adverts: dismissed") + (e.rewarded ? " (rewarded video)" : ""));
+  preloadInterstitialAd();
+  if (!MyVar::screenDismiss && e.rewarded) preloadRewardedVideoAd();
 }
 
 static rt::AdService* supportedAds(GameContext& c) {
@@ -47,27 +78,57 @@ static rt::AdService* supportedAds(GameContext& c) {
 }
 
 void Ads::showSmartBanner() {
-  if (auto* ads = supportedAds(context_)) ads->showBanner(rt::BannerKind::Smart, rt::HAlign::Center, rt::VAlign::Bottom);
-}
-
-void Ads::removeBanner() {
-  if (auto* ads = supportedAds(context_)) ads->removeBanner();
-}
-
-void Ads::preloadInterstitialAd() {
   if (auto* ads = supportedAds(context_)) {
-    if (!ads->loadInterstitial(settings::ita, false)) context_.trace("adverts: interstitial still loading; request dropped");
+    context_.trace("adverts: banner requested (full width, bottom centre)");
+    ads->showBanner(rt::BannerKind::Smart, rt::HAlign::Center, rt::VAlign::Bottom);
   }
 }
 
+void Ads::showAdBottomCenter() {
+  if (auto* ads = supportedAds(context_)) {
+    context_.trace("adverts: banner requested (standard, bottom centre)");
+    ads->showBanner(rt::BannerKind::Standard, rt::HAlign::Center, rt::VAlign::Bottom);
+  }
+}
+
+void Ads::destroyAd() {
+  if (auto* ads = supportedAds(context_)) {
+    context_.trace("adverts: banner removed");
+    ads->removeBanner();
+  }
+}
+
+void Ads::loadInterstitial(bool showWhenLoaded) {
+  if (auto* ads = supportedAds(context_)) {
+    context_.trace(std::string("adverts: interstitial requested") + (showWhenLoaded ? ", to show when loaded" : ""));
+    if (!ads->loadInterstitial(settings::ita, showWhenLoaded))
+      context_.trace("adverts: interstitial still loading; request dropped");
+  }
+}
+
+void Ads::preloadInterstitialAd() { loadInterstitial(false); }
+
+void Ads::showInterstitialAd() { loadInterstitial(true); }
+
 void Ads::preloadRewardedVideoAd() {
   if (auto* ads = supportedAds(context_)) {
+    context_.trace("adverts: rewarded video requested");
     if (!ads->loadRewarded(settings::mta, false)) context_.trace("adverts: rewarded video still loading; request dropped");
   }
 }
 
 void Ads::showPendingInterstitial() {
-  if (auto* ads = supportedAds(context_); ads && ads->interstitialReady()) ads->showInterstitial();
+  if (auto* ads = supportedAds(context_)) {
+    if (ads->interstitialReady()) ads->showInterstitial();
+    else context_.trace("adverts: no interstitial ready to show");
+  }
+}
+
+void Ads::showPendingRewardedVideo() {
+  if (auto* ads = supportedAds(context_)) {
+    if (ads->rewardedReady()) ads->showRewarded();
+    else context_.trace("adverts: no rewarded video ready to show");
+  }
 }
 
 void Ads::initAds() {

@@ -40,8 +40,10 @@ struct ShellHooks {
   std::function<void(Ads&)> menubtnFun;
   std::function<void(Ads&)> mg_btn;
   std::function<void(Ads&)> titleMenu;
-  // Walkthrough offer (`walk_fun`).
+  // Walkthrough offer (`walk_fun`), and the advertising service's event that a rewarded video
+  // closed (`onRewardedVideoClosed`).
   std::function<void(Ads&)> walk_fun;
+  std::function<void(Ads&, const rt::AdEvent&)> onRewardedVideoClosed;
   // Connectivity and lifecycle: the connection check, and the handlers of the application's
   // activate (stage and application), deactivate and key-down events.
   std::function<void(Ads&)> connectionCheck;

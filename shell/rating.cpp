@@ -13,14 +13,16 @@ void Ads::setUpRating() {
   rating->create({settings::storeId, "Rate This App", "If you like this app, please rate it!", "Rate Now",
                   "Ask Me Later", "Don't ask again", 0, 3, 0});
   if (rt::Application* app = context_.services.app) {
-    invokeListener_ = app->listen(rt::AppEvent::Invoke, [this](const std::string&) {
-      if (auto* r = context_.services.rating) r->launched();
-    });
+    invokeListener_ = app->listen(rt::AppEvent::Invoke, [this](const std::string&) { onInvoke(); });
   }
   rating->setListener([this](rt::RatingEvent e) {
     static const char* names[] = {"rate chosen", "later chosen", "never chosen", "not shown: no network", "shown"};
     context_.trace(std::string("rating prompt: ") + names[static_cast<int>(e)]);
   });
+}
+
+void Ads::onInvoke() {
+  if (auto* r = context_.services.rating) r->launched();
 }
 
 void Ads::rateBoxFun() {

@@ -5,6 +5,7 @@
 #include "puzzles/install_locks_and_set_pieces.h"
 #include "puzzles/install_swap_and_pieces.h"
 #include "rooms/install.h"
+#include "services/install.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void installSubsystems(rt::BehaviourRegistry& registry, GameContext& context) {
   rooms::installRooms(registry, context);
   puzzles::installSwapAndPieces(registry, context);
   puzzles::installLocksAndSetPieces(registry, context);
+  services::installServices(registry, context);
 }
 
 }  // namespace game

@@ -1,0 +1,35 @@
+#include "services/advert_break.h"
+
+#include "shell/ads.h"
+
+namespace game::services {
+
+AdvertBreak::AdvertBreak(rt::Runtime& runtime, const rt::Symbol& symbol, GameContext& context)
+    : rt::Clip(runtime, symbol) {
+  addFrameScript(kIdleFrame, [this] {
+    stop();
+    // For good: touches pass to the room below, during a break as well.
+    mouseEnabled = false;
+    mouseChildren = false;
+  });
+  addFrameScript(kEndsFrame, [this, &context] {
+    stop();
+    if (context.ads) context.ads->showSmartBanner();
+  });
+  addFrameScript(kLastFrame, [this] { stop(); });
+}
+
+BreakAnimation::BreakAnimation(rt::Runtime& runtime, const rt::Symbol& symbol, GameContext& context)
+    : rt::Clip(runtime, symbol) {
+  addFrameScript(kRequestFrame, [this, &context] {
+    Ads* ads = context.ads;
+    if (!ads) return;
+    ads->showInterstitialAd();
+    // One countdown interval at a time: the running one is cleared first.
+    ads->startCountdownInterval();
+    // The last thing: the move takes this animation off the stage.
+    if (rt::Clip* breakClip = parent() ? parent()->asClip() : nullptr) breakClip->gotoAndStop("ends");
+  });
+}
+
+}  // namespace game::services
