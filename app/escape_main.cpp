@@ -25,7 +25,45 @@
 #include "shell/game.h"
 
 
-int main(int, char**) {
+namespace {
+
+const char* kUsage =
+    "Usage: escape [--help] [--version] [--self-test]\n"
+    "The Kestrel Tower: explore the eight rooms of an old tower and find the way out.\n"
+    "\n"
+    "  --help       show this help and exit\n"
+    "  --version    show the game's version and exit\n"
+    "  --self-test  open the window, play the intro on a fixed clock and exit 0 once the title\n"
+    "               page shows (1 if it does not), printing the data folders in use\n"
+    "\n"
+    "F11 toggles fullscreen. The saved game lives in the per-user data folder;\n"
+    "ESCAPE_DATA_DIR points it elsewhere.\n";
+
+// The intro waits 4 s and plays 250 frames: 30 s of game time is ample for the title page.
+constexpr double kSelfTestStepMs = 1000.0 / 30;
+constexpr int kSelfTestFrames = 30 * 30;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool selfTest = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("The Kestrel Tower %s\n", ESCAPE_VERSION);
+      return 0;
+    }
+    if (arg == "--self-test") {
+      selfTest = true;
+      continue;
+    }
+    std::fprintf(stderr, "escape: unknown option '%s'\n%s", arg.c_str(), kUsage);
+    return 2;
+  }
   auto trace = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
 
   platform::SdlApplication app;
@@ -37,7 +75,11 @@ int main(int, char**) {
   options.sdlApp = &app;
   options.trace = trace;
   options.sources = platform::ArtSources::defaults();
-  options.sources.scenes = game::scenesFolder();
+  if (selfTest) {
+    options.fixedStepMs = kSelfTestStepMs;
+    options.maxFrames = kSelfTestFrames;
+    options.vsync = false;
+  }
   options.everyFrame = [&watcher] { watcher.poll(); };
   platform::SdlFrontend frontend(options);
   std::string error;
@@ -65,7 +107,7 @@ int main(int, char**) {
     services.audio = &audio;
     services.app = &app;
     game::Game game(services);
-    std::unique_ptr<rt::Runtime> built = game.buildRuntime();
+    std::unique_ptr<rt::Runtime> built = game.buildRuntime(options.sources.scenes);
     rt::Runtime& runtime = *built;
     runtime.setTraceSink(trace);
     host.attach(runtime);
@@ -74,10 +116,17 @@ int main(int, char**) {
       ~Detach() { host.detach(); }  // before the runtime goes: the services' timers go with it
     } detach{host};
     game.start(runtime);
-    return frontend.run(runtime, [&] {
+    const int code = frontend.run(runtime, [&] {
       game.shutdown();
       stores.flushAll();
     });
+    if (!selfTest) return code;
+    const std::string screen = runtime.root() ? runtime.root()->currentLabel() : std::string();
+    std::printf("scenes: %s\nicons: %s\nfonts: %s\nscreen: %s\n", options.sources.scenes.string().c_str(),
+                options.sources.icons.string().c_str(), options.sources.fonts.string().c_str(), screen.c_str());
+    game.shutdown();
+    stores.flushAll();
+    return screen == "playpage" ? 0 : 1;
   } catch (const rt::SceneError& e) {
     std::fprintf(stderr, "escape: %s\n", e.what());
     return 1;

@@ -66,14 +66,21 @@ ArtSources ArtSources::defaults() {
   const std::filesystem::path exe = besideExecutable();
   const std::filesystem::path source = ESCAPE_SOURCE_DIR;
   const std::filesystem::path iconFile = "node_modules/@iconify-json/game-icons/icons.json";
+  // An installed game keeps its data in share/kestrel-tower beside its bin folder.
+  const std::filesystem::path installed = exe.empty() ? exe : exe / ".." / "share" / "kestrel-tower";
+  auto at = [](const std::filesystem::path& base, const std::filesystem::path& rest) {
+    return base.empty() ? base : base / rest;
+  };
   ArtSources s;
   if (const char* env = std::getenv("ESCAPE_SCENES"); env && *env) s.scenes = env;
-  else s.scenes = firstExisting({exe.empty() ? exe : exe / "scenes", source / "scenes"});
-  s.icons = firstExisting({exe.empty() ? exe : exe / iconFile, source / iconFile});
+  else s.scenes = firstExisting({at(exe, "scenes"), at(installed, "scenes"), source / "scenes"});
+  s.icons = firstExisting({at(exe, iconFile), at(installed, "icons/icons.json"), source / iconFile});
   if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) s.rasters = std::filesystem::path(xdg) / "escape-kestrel" / "rasters";
   else if (const char* home = std::getenv("HOME"); home && *home) s.rasters = std::filesystem::path(home) / ".cache" / "escape-kestrel" / "rasters";
-  s.fonts = firstExisting({exe.empty() ? exe : exe / "fonts" / "DejaVuSans.ttf", source / "fonts" / "DejaVuSans.ttf"})
+  s.fonts = firstExisting({at(exe, "fonts/DejaVuSans.ttf"), at(installed, "fonts/DejaVuSans.ttf"),
+                           source / "fonts" / "DejaVuSans.ttf"})
                 .parent_path();
+  for (auto* p : {&s.scenes, &s.icons, &s.fonts}) *p = p->lexically_normal();
   return s;
 }
 

@@ -24,7 +24,8 @@ struct ArtSources {
   std::filesystem::path icons;   // the icon set's icons.json
   std::filesystem::path fonts;   // folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf
   std::filesystem::path rasters; // where large rasters are kept between runs; empty: nowhere
-  // $ESCAPE_SCENES or the folders beside the executable, else the source tree's.
+  // $ESCAPE_SCENES or the folders beside the executable, then an installed game's
+  // (../share/kestrel-tower), else the source tree's.
   static ArtSources defaults();
 };
 

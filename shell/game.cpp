@@ -51,9 +51,9 @@ rt::BehaviourRegistry Game::behaviours() {
   return registry;
 }
 
-std::unique_ptr<rt::Runtime> Game::buildRuntime() {
+std::unique_ptr<rt::Runtime> Game::buildRuntime(const std::filesystem::path& scenes) {
   rt::BehaviourRegistry registry = behaviours();
-  rt::SymbolLibrary library = rt::loadScenes(scenesFolder(), registry);
+  rt::SymbolLibrary library = rt::loadScenes(scenes, registry);
   return std::make_unique<rt::Runtime>(std::move(library), std::move(registry));
 }
 

@@ -9,6 +9,10 @@
 
 namespace game {
 
+// The folder holding the scene files: $ESCAPE_SCENES if set, else ./scenes if there is one, else
+// the source tree's.
+std::filesystem::path scenesFolder();
+
 struct GameState;  // MyVar, the shell's fields and the rest of a game, owned by Game
 struct GameContext;
 
@@ -21,9 +25,9 @@ class Game {
 
   // Every behaviour class of the game, for the scene loader and the runtime.
   rt::BehaviourRegistry behaviours();
-  // The game's behaviours and the scene files of scenesFolder() in a new runtime, not started yet.
+  // The game's behaviours and the scene files of `scenes` in a new runtime, not started yet.
   // Throws rt::SceneError for a faulty scene.
-  std::unique_ptr<rt::Runtime> buildRuntime();
+  std::unique_ptr<rt::Runtime> buildRuntime(const std::filesystem::path& scenes = scenesFolder());
   // Runs the subsystems' checks of the loaded scenes (rt::SceneError on bad data), then builds
   // the root clip `Ads` on `runtime` and enters its frame 1 (the intro).
   void start(rt::Runtime& runtime);
@@ -40,9 +44,5 @@ class Game {
   rt::Services services_;
   std::unique_ptr<GameState> state_;
 };
-
-// The folder holding the scene files: $ESCAPE_SCENES if set, else ./scenes if there is one, else
-// the source tree's.
-std::filesystem::path scenesFolder();
 
 }  // namespace game
