@@ -325,6 +325,17 @@ Outcome runScript(const std::string& text, const fs::path& file, const RunOption
   return outcome;
 }
 
+void runLine(Context& ctx, const std::string& line) {
+  std::vector<std::string> words = splitLine(line);
+  if (words.empty()) return;
+  size_t nameWords = 0;
+  const Command* command = lookup(words, nameWords);
+  Args args;
+  args.command = words[0] + (nameWords == 2 ? " " + words[1] : std::string());
+  args.words.assign(words.begin() + static_cast<long>(nameWords), words.end());
+  command->run(ctx, args);
+}
+
 Outcome runScriptFile(const fs::path& file, const RunOptions& options) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return {2, file.string() + ": cannot be read"};

@@ -36,6 +36,9 @@ nlohmann::json dumpJson(Context& ctx);
 // "Dragger"); every fresh Context holds them in its sceneBehaviours.
 void addTestSceneBehaviours(rt::BehaviourRegistry& registry);
 
+// Runs one line of script on a context, as a file would run it; ScriptError and Failure pass out.
+void runLine(Context& ctx, const std::string& line);
+
 // The words of one line, quotes removed, comment dropped; ScriptError for an unclosed quote.
 std::vector<std::string> splitLine(const std::string& line);
 
