@@ -110,7 +110,7 @@ void Ads::playNow() {
   // The finished game leaves no record behind.
   if (MyVar::so) MyVar::so->clear();
   gametimeStart = false;
-  removeBanner();
+  destroyAd();
   gotoAndStop("playpage");
 }
 
