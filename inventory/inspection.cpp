@@ -175,11 +175,6 @@ void RecipeClip::takeReward() {
 
 // ---- The clue note and the flourishes ---------------------------------------------------------
 
-PanelClue::PanelClue(rt::Runtime& runtime, const rt::Symbol& symbol) : rt::Clip(runtime, symbol) {
-  // Every showing counts: the note's clue is what the second five-dial lock waits for.
-  addFrameScript(1, [] { MyVar::open13 = true; });
-}
-
 Flourish::Flourish(rt::Runtime& runtime, const rt::Symbol& symbol) : rt::Clip(runtime, symbol) {
   play();
   addFrameScript(totalFrames(), [this] { stop(); });
@@ -210,10 +205,6 @@ void addInspectionBehaviours(rt::BehaviourRegistry& registry, std::shared_ptr<In
                             return std::make_shared<RecipeClip>(runtime, symbol, *host, *recipe);
                           },
                           {}});
-  registry.add("PanelClue", {[](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
-                               return std::make_shared<PanelClue>(runtime, symbol);
-                             },
-                             {}});
   registry.add("PanelFlourish", {[](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
                               return std::make_shared<Flourish>(runtime, symbol);
                             },
@@ -239,7 +230,7 @@ void checkRecipeSymbol(const rt::SymbolLibrary& library, const rt::Symbol& s, co
   if (r.clue) {
     const rt::ChildSpec* clue = childOn(s, "clue", 1);
     const rt::Symbol* marker = clue ? library.find(clue->symbol) : nullptr;
-    if (!marker || marker->behaviour != "PanelClue") fault(s, "clue", "the note needs its clue marker, behaviour PanelClue");
+    if (!marker || marker->behaviour != "ClueMarker") fault(s, "clue", "the note needs its clue marker, behaviour ClueMarker");
     return;
   }
   if (s.behaviour != "Recipe") fault(s, "", "must have the behaviour Recipe");

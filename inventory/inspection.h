@@ -8,7 +8,8 @@
 //   [x] RecipeClip (`recipe` on each frame): its row of recipe_table.h, steps rebuilt from the flags
 //       each time the clip is made; the reward press takes the reward, consumes the inspected item
 //       and closes the panel
-//   [x] PanelClue (`clue` in the note's view): sets open13 each time it is shown
+//   [x] the note's clue marker `clue` is the rooms' own ClueMarker (hotspots/): it sets open13 each
+//       time the note is shown
 //   [x] the check of the panel's scene data, and the recipes' links of the item chain
 #pragma once
 #include <memory>
@@ -64,11 +65,6 @@ class RecipeClip : public rt::Clip {
   InspectionHost& host_;
   const inv::Recipe& recipe_;
   bool acted_ = false;  // a step was taken in this clip: its reveal flourishes play rather than settle
-};
-
-class PanelClue : public rt::Clip {
- public:
-  PanelClue(rt::Runtime& runtime, const rt::Symbol& symbol);
 };
 
 // A piece of art that plays once when it is shown and stays on its last frame (a lid swinging

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "hotspots/hotspots_host.h"
+#include "hotspots/kinds.h"
 #include "inventory/inspection.h"
+#include "state/my_var.h"
 #include "tests/inventory/fixture.h"
 
 namespace inv::testing {
@@ -28,6 +31,31 @@ class PanelHost : public InspectionHost {
   void DisabledFunc() override { shell_.DisabledFunc(); }
   void EnabledFunc() override { shell_.EnabledFunc(); }
   Inventory* inventory_ = nullptr;
+
+ private:
+  Shell& shell_;
+};
+
+// The note's clue marker is the rooms' own kind: it needs only the flags and the lock.
+class ClueHost : public game::hotspots::HotspotsHost {
+ public:
+  explicit ClueHost(Shell& shell) : shell_(shell) {}
+  bool flag(std::string_view name) const override {
+    const bool* f = game::MyVar::flag(name);
+    return f && *f;
+  }
+  void setFlag(std::string_view name) override {
+    if (bool* f = game::MyVar::flag(name)) *f = true;
+  }
+  rt::Clip* itemClip(int) override { return nullptr; }
+  void coomonremo() override {}
+  void subtakeInv(rt::DisplayObject*, int) override {}
+  void DisabledFunc() override { shell_.DisabledFunc(); }
+  void EnabledFunc() override { shell_.EnabledFunc(); }
+  void arrSpliceFun(rt::DisplayObject*, int) override {}
+  void endFun(rt::DisplayObject*) override {}
+  rt::Clip* root() override { return shell_.root; }
+  void trace(std::string_view) override {}
 
  private:
   Shell& shell_;
@@ -58,6 +86,7 @@ class InspectionTest : public InventoryTest {
     host = std::make_shared<PanelHost>(shell);
     rt::BehaviourRegistry registry;
     addInspectionBehaviours(registry, host);
+    game::hotspots::addHotspotBehaviours(registry, std::make_shared<ClueHost>(shell));
     rt::checkLibrary(lib, registry);
     runtime = std::make_unique<rt::Runtime>(std::move(lib), std::move(registry));
     runtime->setTraceSink([this](const std::string& line) { traces.push_back(line); });

@@ -15,7 +15,7 @@ TEST(RoomCommands, RefusalsAndFailuresNameTheTrouble) {
       {"not in a room yet", "launch ads=none\nwait 13000\ngoto f2\n", 1,
        "t.escape:3: expected a room on the screen to walk to f2 but saw root frame 2 (playpage)"},
       {"the study with the passage shut", kInMain + "goto f3\n", 1,
-       "t.escape:5: expected a way into f3 but saw no arrow leads there and no room view holds the passage"},
+       "t.escape:5: expected the passage of f1 shown, the way into f3 but saw it closed"},
       {"nothing of that name", kInMain + "open goldfish\n", 2,
        "t.escape:5: open: nothing named 'goldfish' stands in a room or a spot"},
       {"the chrome is in no room", kInMain + "open pannals\n", 2,

@@ -1,0 +1,292 @@
+#include "hotspots/kinds.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "runtime/runtime.h"
+
+namespace game::hotspots {
+
+namespace {
+
+constexpr const char* kEnd = "end";
+constexpr const char* kStudy = "f3";
+
+}  // namespace
+
+// ---- common ------------------------------------------------------------------------------
+
+Hotspot::Hotspot(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& host)
+    : rt::Clip(runtime, symbol), host_(host) {}
+
+const HotspotRow* Hotspot::row() {
+  if (looked_) return row_;
+  looked_ = true;
+  const HotspotRow* found = rowByName(name);
+  if (!found) {
+    host_.trace("hotspot '" + name + "' (symbol " + symbol().name + ") has no row in the hotspot table");
+  } else if (behaviourOf(found->kind) != symbol().behaviour) {
+    host_.trace("hotspot '" + name + "' is a " + std::string(behaviourOf(found->kind)) + ", not a " +
+                symbol().behaviour);
+  } else {
+    row_ = found;
+  }
+  return row_;
+}
+
+rt::Clip* Hotspot::childClip(std::string_view name) const {
+  rt::DisplayObject* o = child(name);
+  return o ? o->asClip() : nullptr;
+}
+
+rt::DisplayObject* Hotspot::controller() const {
+  rt::DisplayObject* view = parent();
+  return view ? view->parent() : nullptr;
+}
+
+void Hotspot::arm(std::string_view name, rt::EventType type, std::function<void()> handler) {
+  rt::DisplayObject* c = child(name);
+  if (!c) return;
+  c->buttonMode = true;
+  c->tabEnabled = false;
+  c->offAll(type);
+  c->on(type, [handler = std::move(handler)](rt::Event&) { handler(); });
+}
+
+void Hotspot::disarm(std::string_view name, rt::EventType type) {
+  if (rt::DisplayObject* c = child(name)) {
+    c->offAll(type);
+    c->buttonMode = false;
+  }
+}
+
+void Hotspot::hide(std::string_view name, std::string_view whenFlag) {
+  if (whenFlag.empty()) return;
+  if (rt::DisplayObject* c = child(name); c && host_.flag(whenFlag)) c->visible = false;
+}
+
+void Hotspot::revealReward() {
+  const HotspotRow* r = row();
+  if (!r || !r->reward) return;
+  if (host_.flag(r->rewardFlag)) {
+    if (rt::DisplayObject* pt1 = child("pt1")) pt1->visible = false;
+  } else {
+    arm("pt1", rt::EventType::Press, [this] { pt1_fun_2(); });
+  }
+}
+
+void Hotspot::pt1_fun_2() {
+  const HotspotRow* r = row();
+  if (!r) return;
+  host_.setFlag(r->rewardFlag);
+  disarm("pt1", rt::EventType::Press);
+  host_.subtakeInv(child("pt1"), r->reward);
+  if (r->retire) host_.arrSpliceFun(controller(), r->retire);
+}
+
+// ---- use-item target -----------------------------------------------------------------------
+
+UseItemTarget::UseItemTarget(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& host)
+    : Hotspot(runtime, symbol, host) {
+  addFrameScript(1, [this] {
+    stop();
+    const HotspotRow* r = row();
+    if (!r) return;
+    if (host_.flag(r->flag)) return gotoAndStop(kEnd);
+    arm(r->target, rt::EventType::Tap, [this] { mc_fun1(); });
+  });
+  addFrameScript(2, [this] { host_.DisabledFunc(); });
+  // The unlock frame is the one before "end"; the start-up check holds it to the row's.
+  const int end = symbol.frameOf(kEnd);
+  if (end >= 3) {
+    addFrameScript(end - 1, [this] { unlockFrame(); });
+    addFrameScript(end, [this] {
+      stop();
+      const HotspotRow* r = row();
+      if (r && r->variant != Variant::NoReward && r->variant != Variant::ClosesSpot) revealReward();
+    });
+  }
+}
+
+void UseItemTarget::mc_fun1() {
+  const HotspotRow* r = row();
+  if (!r) return;
+  rt::Clip* item = host_.itemClip(r->item);
+  if (!item || item->currentFrame() != 2) return;  // no item or another one: nothing at all
+  disarm(r->target, rt::EventType::Tap);
+  host_.setFlag(r->flag);
+  item->gotoAndStop(1);
+  switch (r->variant) {
+    case Variant::ItemStays:
+      item->alpha = 0;
+      hiddenItem_.reset(item);
+      break;
+    case Variant::Shared:
+      item->alpha = 0;
+      hiddenItem_.reset(item);
+      if (std::all_of(r->group.begin(), r->group.end(), [this](std::string_view f) { return host_.flag(f); }))
+        host_.coomonremo();
+      break;
+    default: host_.coomonremo(); break;
+  }
+  gotoAndPlay(2);
+}
+
+UseItemTarget::~UseItemTarget() { showHiddenItem(); }
+
+void UseItemTarget::showHiddenItem() {
+  if (rt::Clip* item = hiddenItem_.get()) item->alpha = 1;
+  hiddenItem_.reset();
+}
+
+void UseItemTarget::unlockFrame() {
+  host_.EnabledFunc();
+  showHiddenItem();
+  const HotspotRow* r = row();
+  if (!r) return;
+  if (r->variant == Variant::ClosesSpot) {
+    rt::DisplayObject* dor = controller();
+    host_.arrSpliceFun(dor, r->retire);
+    host_.endFun(dor);  // takes this clip off the stage with its close-up view
+  }
+}
+
+// ---- openers -------------------------------------------------------------------------------
+
+Opener::Opener(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& host, bool animated)
+    : Hotspot(runtime, symbol, host), animated_(animated) {
+  addFrameScript(1, [this] {
+    stop();
+    const HotspotRow* r = row();
+    if (!r) return;
+    if (host_.flag(r->flag)) return gotoAndStop(kEnd);
+    // The handler stays after the tap: `mc` stands on frame 1 only, so it cannot be tapped twice.
+    arm("mc", rt::EventType::Tap, [this] { mc_fun1(); });
+  });
+  const int end = symbol.frameOf(kEnd);
+  auto reveal = [this] {
+    stop();
+    revealReward();
+  };
+  if (animated_) {
+    addFrameScript(2, [this] { host_.DisabledFunc(); });
+    if (end >= 3) {
+      addFrameScript(end - 1, [this] { host_.EnabledFunc(); });
+      addFrameScript(end, reveal);
+    }
+  } else {
+    addFrameScript(2, reveal);
+  }
+}
+
+void Opener::mc_fun1() {
+  const HotspotRow* r = row();
+  if (!r) return;
+  host_.setFlag(r->flag);
+  if (animated_) gotoAndPlay(2);
+  else gotoAndStop(2);
+}
+
+// ---- pick-ups and pictures -----------------------------------------------------------------
+
+PickUp::PickUp(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& host)
+    : Hotspot(runtime, symbol, host) {
+  addFrameScript(1, [this] {
+    stop();
+    revealReward();
+  });
+}
+
+PickUpPicture::PickUpPicture(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& host)
+    : Hotspot(runtime, symbol, host) {
+  addFrameScript(1, [this] {
+    stop();
+    if (const HotspotRow* r = row()) hide("pt1", r->hide1);
+  });
+}
+
+// ---- state displays ------------------------------------------------------------------------
+
+StateDisplay::StateDisplay(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& host)
+    : Hotspot(runtime, symbol, host) {
+  addFrameScript(1, [this] {
+    stop();
+    const HotspotRow* r = row();
+    if (!r) return;
+    if (r->form == DisplayForm::ChildSwitch) {
+      if (rt::DisplayObject* dd = child("dd")) dd->visible = host_.flag(r->flag);
+      return;
+    }
+    if (host_.flag(r->flag)) gotoAndStop(std::string(r->label));
+  });
+  // Each label frame of the symbol: "s1" of a three-state display moves on when its second flag
+  // is set; the last state hides the pictures of what has been taken.
+  for (const auto& [label, frame] : symbol.labels) {
+    addFrameScript(frame, [this, label = label] {
+      stop();
+      const HotspotRow* r = row();
+      if (!r) return;
+      if (r->form == DisplayForm::ThreeStates && label != kEnd) {
+        if (host_.flag(r->flag2)) gotoAndStop(kEnd);
+        return;
+      }
+      hide("pt1", r->hide1);
+      hide("pt2", r->hide2);
+    });
+  }
+}
+
+// ---- passage and clue ----------------------------------------------------------------------
+
+Passage::Passage(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& host)
+    : Hotspot(runtime, symbol, host) {
+  addFrameScript(1, [this] {
+    stop();
+    const HotspotRow* r = row();
+    if (r && host_.flag(r->flag)) gotoAndStop(kEnd);
+  });
+  const int end = symbol.frameOf(kEnd);
+  if (end > 1) {
+    addFrameScript(end, [this] {
+      stop();
+      arm("but", rt::EventType::Tap, [this] { but_fun(); });
+    });
+  }
+}
+
+// Straight into the study: the selection, the open spot and its number stay as they are.
+void Passage::but_fun() {
+  if (rt::Clip* root = host_.root()) root->gotoAndStop(kStudy);
+}
+
+ClueMarker::ClueMarker(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& host)
+    : Hotspot(runtime, symbol, host) {
+  addFrameScript(1, [this] {
+    if (const HotspotRow* r = row()) host_.setFlag(r->flag);
+  });
+}
+
+// ---- registry ------------------------------------------------------------------------------
+
+void addHotspotBehaviours(rt::BehaviourRegistry& registry, std::shared_ptr<HotspotsHost> host) {
+  auto add = [&](Kind kind, std::function<std::shared_ptr<rt::Clip>(rt::Runtime&, const rt::Symbol&)> make) {
+    // Which children a clip needs depends on its row: the start-up check of the rows holds them.
+    registry.add(std::string(behaviourOf(kind)), rt::Behaviour{std::move(make), {}});
+  };
+  auto made = [host]<class T>(auto... extra) {
+    return [host, extra...](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
+      return std::make_shared<T>(runtime, symbol, *host, extra...);
+    };
+  };
+  add(Kind::UseItem, made.template operator()<UseItemTarget>());
+  add(Kind::InstantOpener, made.template operator()<Opener>(false));
+  add(Kind::AnimatedOpener, made.template operator()<Opener>(true));
+  add(Kind::PickUp, made.template operator()<PickUp>());
+  add(Kind::Display, made.template operator()<StateDisplay>());
+  add(Kind::Picture, made.template operator()<PickUpPicture>());
+  add(Kind::Passage, made.template operator()<Passage>());
+  add(Kind::Clue, made.template operator()<ClueMarker>());
+}
+
+}  // namespace game::hotspots
