@@ -107,7 +107,7 @@ void lockedDuringAnimation(Script& s, int unlock) {
 std::string useItemScript(const HotspotRow& r, bool lastOfGroup) {
   Script s(r);
   const int n = r.item;
-  const int wrong = n == 71 ? 70 : 71;
+  const int wrong = n == 72 ? 70 : 72;  // items that open no inspection panel
   const std::string name(r.name), md = "@md" + std::to_string(n), tgt = std::string(r.target);
   if (lastOfGroup)
     for (std::string_view f : r.group)
