@@ -1,0 +1,17 @@
+// The end page: play stops, the score and the time played are shown, and "Play again" leads back
+// to the title page with a fresh game and no save record left.
+#pragma once
+#include "shell/game_context.h"
+
+namespace game {
+
+class Ads;
+
+// On entry to "finalpages", after the shell has stopped the timeline and wired `rateBtn`.
+void endPage(Ads& ads);
+// Again (`playNow`, press on `again_btn`).
+void playNow(Ads& ads);
+
+void installEndPage(GameContext& context);
+
+}  // namespace game
