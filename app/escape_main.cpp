@@ -39,6 +39,7 @@ int main(int, char**) {
   options.sources = platform::ArtSources::defaults();
   options.sources.scenes = game::scenesFolder();
   options.everyFrame = [&watcher] { watcher.poll(); };
+  options.endOnSignals = true;  // a system shutdown or kill saves the game like a window close
   platform::SdlFrontend frontend(options);
   std::string error;
   if (!frontend.open(&error)) {
