@@ -78,7 +78,12 @@ void soundFun_new(Ads& ads) {
     ads.startMusic();
 }
 
-void saveBeforeExit(Ads& ads) { save(ads); }
+void saveBeforeExit(Ads& ads) {
+  // A finished game has nothing left to lose, and a record of it would continue into a game that
+  // can no longer end: the record kept is the last one saved while it was being played.
+  if (ads.gameStatus) return;
+  save(ads);
+}
 
 void installLifecycle(GameContext& context) {
   context.hooks.handleActivate = [](Ads& ads) { handleActivate(ads); };

@@ -54,6 +54,7 @@ class InstructionsButton : public rt::Clip {
   InstructionsButton(rt::Runtime& runtime, const rt::Symbol& symbol, double toY) : rt::Clip(runtime, symbol) {
     addFrameScript(1, [this, toY] {
       stop();
+      tabEnabled = false;
       rt::Ref<rt::DisplayObject> self(this);
       armTap(child("mc"), [self, toY] {
         rt::DisplayObject* button = self.get();
