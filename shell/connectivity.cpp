@@ -24,6 +24,7 @@ void ConnectionGuard::isConnectionOn(Ads& ads) {
   if (ads.hasWifi || ads.hasMobile) {
     if (popUp) popUp->visible = false;
     if (guarded && MyVar::monVal) {
+      context_.trace("network: connected again; play goes on");
       MyVar::monVal = false;
       ++regained_;
       if (ads.gametimeStart) {
@@ -36,6 +37,7 @@ void ConnectionGuard::isConnectionOn(Ads& ads) {
   }
   // Before play has been entered the network is not required.
   if (!guarded) return;
+  if (!MyVar::monVal) context_.trace("network: no active interface during play; the game waits for one");
   MyVar::monVal = true;
   const unsigned regainedWhenLost = regained_;
   std::weak_ptr<ConnectionGuard> self = weak_from_this();
