@@ -265,8 +265,8 @@ void SdlFrontend::updateCursor(rt::Runtime& runtime) {
 }
 
 int SdlFrontend::end(const std::function<void()>& onQuit) {
-  // Every end of the application goes this way: the game hears it is about to end and saves,
-  // then what the stores hold is written.
+  // The window closed, the platform ending the application, a termination signal: the game hears
+  // that it is about to end and saves, then what the stores hold is written.
   if (options_.app) options_.app->emit(rt::AppEvent::Exiting);
   if (onQuit) onQuit();
   return kExitOk;
