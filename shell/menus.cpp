@@ -11,8 +11,6 @@ namespace game {
 
 namespace {
 
-rt::DisplayObject* rootPart(Ads& ads, const char* name) { return ads.child(name); }
-
 void deselect(Ads& ads) {
   if (const auto& inventory = ads.context().inventory) inventory->panMdFun();
 }
@@ -81,13 +79,13 @@ void menubtnFun(Ads& ads) {
   ads.playSound("Button");
   deselect(ads);
   ads.gametimePause = true;
-  if (rt::DisplayObject* menu = rootPart(ads, "menubg")) slideTo(*menu, kMenuShownY);
+  if (rt::DisplayObject* menu = ads.child("menubg")) slideTo(*menu, kMenuShownY);
 }
 
 void menuTween(Ads& ads) {
   ads.playSound("Button");
   ads.gametimePause = false;
-  if (rt::DisplayObject* menu = rootPart(ads, "menubg")) slideTo(*menu, kMenuHiddenY);
+  if (rt::DisplayObject* menu = ads.child("menubg")) slideTo(*menu, kMenuHiddenY);
 }
 
 void mg_btn(Ads& ads) {
@@ -98,7 +96,7 @@ void mg_btn(Ads& ads) {
   ads.stopAllSounds();
   clearTimer(ads, ads.tInt);
   clearTimer(ads, ads.gid);
-  if (rt::DisplayObject* menu = rootPart(ads, "menubg")) {
+  if (rt::DisplayObject* menu = ads.child("menubg")) {
     ads.runtime()->tweens().cancelAllOf(*menu);
     menu->y = kMenuHiddenY;
   }
@@ -107,17 +105,17 @@ void mg_btn(Ads& ads) {
 }
 
 void menubtnFun1(Ads& ads) {
-  if (rt::DisplayObject* menu = rootPart(ads, "menubg1")) slideTo(*menu, kMenuShownY);
+  if (rt::DisplayObject* menu = ads.child("menubg1")) slideTo(*menu, kMenuShownY);
 }
 
 void hm_fun(Ads& ads) {
-  if (rt::DisplayObject* menu = rootPart(ads, "menubg1")) slideTo(*menu, kTitleMenuHomeY);
+  if (rt::DisplayObject* menu = ads.child("menubg1")) slideTo(*menu, kTitleMenuHomeY);
   // On the title page this is a move to the frame already shown, which changes nothing.
   if (ads.currentLabel() == "playpage") ads.gotoAndStop("playpage");
 }
 
 void closeTitleMenu(Ads& ads) {
-  if (rt::DisplayObject* menu = rootPart(ads, "menubg1")) slideTo(*menu, kMenuHiddenY);
+  if (rt::DisplayObject* menu = ads.child("menubg1")) slideTo(*menu, kMenuHiddenY);
 }
 
 rt::DisplayObject* overlayOf(rt::DisplayObject& button) {
