@@ -79,9 +79,10 @@ void soundFun_new(Ads& ads) {
 }
 
 void saveBeforeExit(Ads& ads) {
-  // A finished game has nothing left to lose, and a record of it would continue into a game that
-  // can no longer end: the record kept is the last one saved while it was being played.
-  if (ads.gameStatus) return;
+  // A finished game (or one whose final door is opening) has nothing left to lose, and a record of
+  // it would continue into a game that can no longer end: the record kept is the last one saved
+  // while it was being played.
+  if (ads.gameStatus || MyVar::open14) return;
   save(ads);
 }
 

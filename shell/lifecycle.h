@@ -22,7 +22,8 @@ void handleKeys(Ads& ads, const std::string& key);  // any key saves; its defaul
 void onResume(Ads& ads);          // the break plays on, the clock runs again, the music is back
 void soundFun_new(Ads& ads);      // the music again, if play may sound now
 // The application is about to end (window closed, platform, signal, the popup's OK): the game in
-// play is saved, so nothing since the last save is lost. A finished game is not.
+// play is saved, so nothing since the last save is lost. A finished game (the final door open or
+// opening) is not.
 void saveBeforeExit(Ads& ads);
 
 void installLifecycle(GameContext& context);

@@ -122,25 +122,29 @@ TEST(Lifecycle, ElsewhereNothingPausesOrSavesInTheBackgroundYetTheEndSaves) {
   EXPECT_EQ(run.shell().score, 49);
 }
 
-TEST(Lifecycle, ClosingOnTheEndPageKeepsTheLastRecordOfPlayNotTheFinishedGame) {
-  ShellRun run;
-  run.toMain();
-  run.wait(3000);
-  run.press("menubtn");
-  run.wait(400);
-  run.press("menubg.hm_btn");  // saved with 3 seconds on the clock
-  run.press("loadbtn");
-  run.wait(2000);
-  MyVar::gold_hitted = true;
-  run.shell().gotoAndStop("f7");
-  run.wait(3000);
-  ASSERT_EQ(run.label(), "finalpages");
-  run.app.emit(rt::AppEvent::Exiting);
-  run.relaunch();
-  EXPECT_FALSE(MyVar::open14);
-  ASSERT_TRUE(run.stores.store->get("open14"));
-  EXPECT_FALSE(*run.stores.store->get("open14")->asBool());
-  EXPECT_EQ(*run.stores.store->get("timerunss")->asInt(), 3);
+TEST(Lifecycle, ClosingAFinishedGameKeepsTheLastRecordOfPlay) {
+  struct Case {
+    const char* when;
+    double afterTheDoorMs;
+  };
+  for (const Case& c : {Case{"while the door opens", 1000}, Case{"on the end page", 3000}}) {
+    ShellRun run;
+    run.toMain();
+    run.wait(3000);
+    run.press("menubtn");
+    run.wait(400);
+    run.press("menubg.hm_btn");  // saved with 3 seconds on the clock
+    run.press("loadbtn");
+    run.wait(2000);
+    MyVar::gold_hitted = true;
+    run.shell().gotoAndStop("f7");
+    run.wait(c.afterTheDoorMs);
+    run.app.emit(rt::AppEvent::Exiting);
+    run.relaunch();
+    ASSERT_TRUE(run.stores.store->get("open14")) << c.when;
+    EXPECT_FALSE(*run.stores.store->get("open14")->asBool()) << c.when << ": continue can still open the door";
+    EXPECT_EQ(*run.stores.store->get("timerunss")->asInt(), 3) << c.when;
+  }
 }
 
 TEST(Lifecycle, TheEndOfAnApplicationThatNeverEnteredAGameWritesNothing) {
