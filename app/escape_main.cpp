@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     options.vsync = false;
   }
   options.everyFrame = [&watcher] { watcher.poll(); };
+  options.endOnSignals = true;  // a system shutdown or kill saves the game like a window close
   platform::SdlFrontend frontend(options);
   std::string error;
   if (!frontend.open(&error)) {

@@ -3,12 +3,29 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 
 #include "platform/sdl_application.h"
 
 namespace platform {
+
+namespace {
+
+// Set by a termination signal; the frame loop takes the quit path on its next pass.
+volatile std::sig_atomic_t endSignal = 0;
+
+extern "C" void onEndSignal(int) { endSignal = 1; }
+
+void listenForEndSignals() {
+  struct sigaction action {};
+  action.sa_handler = onEndSignal;
+  sigemptyset(&action.sa_mask);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &action, nullptr);
+}
+
+}  // namespace
 
 SdlFrontend::SdlFrontend(FrontendOptions options) : options_(std::move(options)) {}
 
@@ -147,6 +164,12 @@ void SdlFrontend::handle(const SDL_Event& e, rt::Runtime& runtime) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: setActive(runtime, true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: setActive(runtime, false); break;
+        // Minimised or hidden, the game is in the background even if the focus stays.
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: setActive(runtime, false); break;
+        case SDL_WINDOWEVENT_RESTORED:
+          if (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS)) setActive(runtime, true);
+          break;
         case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: updateScale(); break;
         case SDL_WINDOWEVENT_EXPOSED: dirty_ = true; break;
@@ -241,8 +264,17 @@ void SdlFrontend::updateCursor(rt::Runtime& runtime) {
   if (SDL_Cursor* c = hand ? handCursor_ : arrowCursor_) SDL_SetCursor(c);
 }
 
+int SdlFrontend::end(const std::function<void()>& onQuit) {
+  // The window closed, the platform ending the application, a termination signal: the game hears
+  // that it is about to end and saves, then what the stores hold is written.
+  if (options_.app) options_.app->emit(rt::AppEvent::Exiting);
+  if (onQuit) onQuit();
+  return kExitOk;
+}
+
 int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) {
   if (!renderer_) return kExitNoDisplay;
+  if (options_.endOnSignals) listenForEndSignals();
   if (options_.app && !invoked_) {
     invoked_ = true;
     rt::Application* app = options_.app;
@@ -259,18 +291,15 @@ int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) 
     if (idle && options_.idleWaitMs > 0 && SDL_WaitEventTimeout(&e, options_.idleWaitMs)) handle(e, runtime);
     while (SDL_PollEvent(&e)) handle(e, runtime);
     flushMove(runtime);
-    if (closeRequested_) {
-      // The window close: the application ends normally, the game has its say, then we go.
-      if (options_.app) options_.app->emit(rt::AppEvent::Exiting);
-      if (onQuit) onQuit();
-      return kExitOk;
-    }
+    if (options_.endOnSignals && endSignal) closeRequested_ = true;
+    if (closeRequested_) return end(onQuit);
     if (options_.everyFrame) options_.everyFrame();
     // 2. The clock: wall time since the last pass, clamped so a stall does not rush the game.
     const Uint64 now = SDL_GetPerformanceCounter();
     const double ms = std::clamp(static_cast<double>(now - last) * toMs, 0.0, options_.maxStepMs);
     last = now;
     runtime.advance(options_.fixedStepMs > 0 ? options_.fixedStepMs : ms);
+    // The application's own exit (the connection popup's OK) has saved what it needs already.
     if (options_.sdlApp && options_.sdlApp->exitRequested()) return kExitOk;
     // 3. The cursor follows what is under the pointer, after the tick moved things.
     if (pointerMoved_ || runtime.changed()) {

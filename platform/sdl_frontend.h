@@ -6,8 +6,11 @@
 //    drawing with vsync, art re-rasterised for the new size after a resize;
 //  - mouse and touch both drive the one pointer; the hand cursor over buttonMode objects;
 //    overlays get the pointer first while they take touches;
-//  - window focus and the mobile background/foreground events as the application's deactivate and
-//    activate (with the stage's activate), keys as key-down, the window close as the quit path.
+//  - window focus, minimising and the mobile background/foreground events as the application's
+//    deactivate and activate (with the stage's activate), keys as key-down;
+//  - one way out for the window closed, the platform terminating the application and a
+//    termination signal: Exiting, then `onQuit`. The application's own exit (the connection
+//    popup's OK, which saves first) ends the loop without it.
 #pragma once
 #include <SDL.h>
 
@@ -42,6 +45,9 @@ struct FrontendOptions {
   int idleWaitMs = 8;                   // how long a frame with nothing to draw waits for events
   int maxFrames = 0;                    // passes of the loop before returning; 0: until closed
   std::function<void()> everyFrame;     // run each pass before the clock moves (network polling)
+  // SIGTERM, SIGINT and SIGHUP end the loop as the window close does (the game hears Exiting and
+  // saves), on every platform; set by the game's executable.
+  bool endOnSignals = false;
 };
 
 // Exit codes of the game's executable.
@@ -57,8 +63,9 @@ class SdlFrontend {
 
   // Video, window and renderer. false (and `error`) when there is no display to open it on.
   bool open(std::string* error = nullptr);
-  // The frame loop. Returns when the window is closed (after the application's Exiting event and
-  // `onQuit`), when the application exits, or after `maxFrames` passes.
+  // The frame loop. Returns when the window is closed or a termination signal arrives (after the
+  // application's Exiting event and `onQuit`), when the application exits, or after `maxFrames`
+  // passes.
   int run(rt::Runtime& runtime, const std::function<void()>& onQuit);
 
   // Overlays added after the window opened (services made later), drawn above the earlier ones.
@@ -82,6 +89,7 @@ class SdlFrontend {
   void flushMove(rt::Runtime& runtime);
   bool overlaysChanged();
   void updateCursor(rt::Runtime& runtime);
+  int end(const std::function<void()>& onQuit);
 
   FrontendOptions options_;
   SDL_Window* window_ = nullptr;

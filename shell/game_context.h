@@ -63,6 +63,8 @@ struct GameContext {
   // What each subsystem's install adds to the item chain; checked at start-up once every
   // subsystem is installed.
   std::vector<ItemLink> itemLinks;
+  // What subsystems keep for the game's whole life (their listeners on the outside services).
+  std::vector<std::shared_ptr<void>> keptForTheGame;
   Ads* ads = nullptr;  // the root, while it exists
   // The inventory's operations (subtakeInv, coomonremo, PanelSpliceFun, ...), called by the
   // hotspots, the inspection panel and the puzzles.

@@ -69,6 +69,9 @@ class Script {
   // its retirement.
   Script& reopenRetired() {
     if (place_.spot) {
+      // The gold's use opens the final door on the next entry to its room and ends the game; a
+      // door already open stands aside, so the spot can be looked at again.
+      if (std::string(row_.name) == "gold_hitted") line("set MyVar.open14 true");
       line("set MyVar.MArr" + std::to_string(place_.list) + " " + spotList(place_, 0));
       line("goto " + place_.neighbour);
     }

@@ -39,9 +39,10 @@ class TestStores : public rt::StoreFactory {
 class TestApp : public rt::Application {
  public:
   std::string cpuArchitecture() const override { return arch; }
-  void setKeepAwake(bool) override {}
-  void exit() override {}
+  void setKeepAwake(bool on) override { keepAwake = on; }
+  void exit() override { exited = true; }
   std::string arch = "x86";
+  bool keepAwake = false, exited = false;
 };
 
 // Records how the music was started, which RecordingAudio does not keep.
