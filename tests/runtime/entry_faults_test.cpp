@@ -43,6 +43,9 @@ Symbol withScripts(Symbol s) {
   return s;
 }
 
+const Scripts kNoScripts;
+
+// `scripts` is read as the clips are built: it must outlive the runtime.
 std::unique_ptr<Runtime> runtimeOf(std::vector<Symbol> symbols, const Scripts& scripts) {
   SymbolLibrary lib;
   for (auto& s : symbols) lib.add(withScripts(std::move(s)));
@@ -177,7 +180,7 @@ TEST(Start, ReturnsTheRootThatStandsWhenAScriptRestarted) {
 }
 
 TEST(EventQueue, InputAndServiceEventsRunInTheOrderTheyArrived) {
-  auto rt = runtimeOf({symbolOf("main", 1)}, {});
+  auto rt = runtimeOf({symbolOf("main", 1)}, kNoScripts);
   rt->start("main");
   std::vector<std::string> order;
   rt->stage().on(EventType::StageRelease, [&](Event&) { order.push_back("release"); });
@@ -189,7 +192,7 @@ TEST(EventQueue, InputAndServiceEventsRunInTheOrderTheyArrived) {
 }
 
 TEST(PropInt, NumbersBeyondTheIntRangeClampInsteadOfOverflowing) {
-  auto rt = runtimeOf({symbolOf("main", 1)}, {});
+  auto rt = runtimeOf({symbolOf("main", 1)}, kNoScripts);
   DisplayObject& o = rt->start("main");
   struct Case { double value; int expected; };
   constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
