@@ -413,7 +413,7 @@ bool Clip::entryGoesOn(std::uint64_t entry, bool wasOnStage) const {
 }
 
 void Clip::enterNew(std::uint64_t entry, bool wasOnStage) {
-  if (!entryGoesOn(entry, wasOnStage)) return;
+  if (!unentered_ || !entryGoesOn(entry, wasOnStage)) return;
   // The placed children not entered yet: this entry's new ones, and any an older entry of this
   // clip built and left to it. Child order as it stands now: a script may have moved them.
   std::vector<std::pair<int, std::shared_ptr<DisplayObject>>> order;
@@ -424,10 +424,11 @@ void Clip::enterNew(std::uint64_t entry, bool wasOnStage) {
   }
   std::stable_sort(order.begin(), order.end(), [](auto& l, auto& r) { return l.first < r.first; });
   for (auto& [index, c] : order) {
-    if (!entryGoesOn(entry, wasOnStage)) return;
+    if (!entryGoesOn(entry, wasOnStage)) return;  // the rest wait for the newer entry, or for none
     auto* clip = static_cast<Clip*>(c.get());
     if (c->parent_ == this && !clip->entered_) clip->enter();
   }
+  if (entryGoesOn(entry, wasOnStage)) unentered_ = false;
 }
 
 void Clip::syncChildren(int oldFrame, int frame, std::vector<std::weak_ptr<DisplayObject>>& created) {
@@ -460,6 +461,7 @@ void Clip::syncChildren(int oldFrame, int frame, std::vector<std::weak_ptr<Displ
     addChildAt(fresh, at);
     specChildren_[i] = fresh;
     created.push_back(fresh);
+    unentered_ = true;
   }
 }
 

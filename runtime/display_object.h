@@ -195,6 +195,7 @@ class Clip : public DisplayObject {
   bool playing_ = false;
   std::uint64_t entries_ = 0;       // entries begun, so an entry knows when a newer one took over
   std::uint64_t movedInPass_ = 0;   // the timeline pass in which it last moved (0: none)
+  bool unentered_ = false;          // placed children may wait to be entered (most frames make none)
   std::map<int, std::function<void()>> scripts_;
   std::vector<std::weak_ptr<DisplayObject>> specChildren_;  // index = child placed index
 };

@@ -18,7 +18,7 @@ class SceneError : public std::runtime_error {
 // file and the symbol: no real scene comes near them, and past them loading or drawing would
 // exhaust the stack, the memory or the player's patience.
 inline constexpr int kMaxSceneNesting = 64;      // lists and objects within each other in one file
-inline constexpr int kMaxSymbolNesting = 64;     // symbols placed within symbols, the root counting as 1
+inline constexpr int kMaxSymbolNesting = 256;    // symbols placed within symbols, the root counting as 1
 inline constexpr int kMaxFrames = 10000;         // frames of one symbol (over 5 minutes at 30 a second)
 inline constexpr size_t kMaxTextBytes = 4096;    // static text of an art piece or a text field
 inline constexpr size_t kMaxNameBytes = 128;     // names of symbols, children, labels, behaviours, icons

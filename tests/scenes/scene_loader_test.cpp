@@ -258,7 +258,7 @@ TEST(SceneLimits, DeepAndLongDataIsRefusedNamingTheFileAndSymbol) {
     }
     return t + "}}";
   };
-  const std::string tenMegabytes(10 << 20, 'w');
+  const std::string megabyte(1 << 20, 'w');  // the play-test used 10 MB; one shows the same
   struct Case {
     const char* what;
     std::string text;
@@ -266,18 +266,18 @@ TEST(SceneLimits, DeepAndLongDataIsRefusedNamingTheFileAndSymbol) {
   };
   const Case cases[] = {
       {"a chain of 30,000 symbols", chainOf(30000),
-       "bad.json: symbol 's63': child #1: symbols are placed within each other more than 64 deep (s0 > s1 > s2 > s3 > "
-       "... > s60 > s61 > s62 > s63 > s64)"},
-      {"a chain 64 deep", chainOf(64), ""},
-      {"10 MB of text", R"({"symbols": {"a": {"art": [{"text": ")" + tenMegabytes + R"(", "box": [0, 0, 9, 9]}]}}})",
-       "bad.json: symbol 'a': art piece 1 is 10485760 bytes long, more than 4096"},
+       "bad.json: symbol 's255': child #1: symbols are placed within each other more than 256 deep (s0 > s1 > s2 > s3 > "
+       "... > s252 > s253 > s254 > s255 > s256)"},
+      {"a chain 256 deep", chainOf(256), ""},
+      {"a megabyte of text", R"({"symbols": {"a": {"art": [{"text": ")" + megabyte + R"(", "box": [0, 0, 9, 9]}]}}})",
+       "bad.json: symbol 'a': art piece 1 is 1048576 bytes long, more than 4096"},
       {"a textfield's text", R"({"symbols": {"a": {"children": [{"name": "t", "textfield": {"text": ")" +
                                  std::string(5000, 'w') + R"(", "box": [0, 0, 9, 9]}}]}}})",
        "bad.json: symbol 'a': child 't': the textfield's text is 5000 bytes long, more than 4096"},
       {"a long icon name", R"({"symbols": {"a": {"art": [{"icon": ")" + std::string(200000, 'i') + R"(", "box": [0, 0, 9, 9]}]}}})",
        "bad.json: symbol 'a': the icon's name is 200000 bytes long, more than 128"},
-      {"a 10 MB svg name", R"({"symbols": {"a": {"art": [{"svg": ")" + tenMegabytes + R"(", "box": [0, 0, 9, 9]}]}}})",
-       "bad.json: symbol 'a': the svg's path is 10485760 bytes long, more than 256"},
+      {"a megabyte svg name", R"({"symbols": {"a": {"art": [{"svg": ")" + megabyte + R"(", "box": [0, 0, 9, 9]}]}}})",
+       "bad.json: symbol 'a': the svg's path is 1048576 bytes long, more than 256"},
       {"lists 100,000 deep", R"({"symbols": {"a": {"art": )" + std::string(100000, '[') + std::string(100000, ']') + "}}}",
        "bad.json: symbol 'a': lists and objects nest deeper than 64"},
   };
