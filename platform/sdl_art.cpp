@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -75,7 +76,10 @@ ArtSources ArtSources::defaults() {
   if (const char* env = std::getenv("ESCAPE_SCENES"); env && *env) s.scenes = env;
   else s.scenes = firstExisting({at(exe, "scenes"), at(installed, "scenes"), source / "scenes"});
   s.icons = firstExisting({at(exe, iconFile), at(installed, "icons/icons.json"), source / iconFile});
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) s.rasters = std::filesystem::path(xdg) / "escape-kestrel" / "rasters";
+  // ESCAPE_RASTERS points the raster cache elsewhere: tests and escape-script keep theirs apart
+  // from the player's.
+  if (const char* own = std::getenv("ESCAPE_RASTERS"); own && *own) s.rasters = own;
+  else if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) s.rasters = std::filesystem::path(xdg) / "escape-kestrel" / "rasters";
   else if (const char* home = std::getenv("HOME"); home && *home) s.rasters = std::filesystem::path(home) / ".cache" / "escape-kestrel" / "rasters";
   s.fonts = firstExisting({at(exe, "fonts/DejaVuSans.ttf"), at(installed, "fonts/DejaVuSans.ttf"),
                            source / "fonts" / "DejaVuSans.ttf"})
@@ -240,6 +244,7 @@ std::string shapeSvg(const rt::ArtSpec& piece, int pixelW, int pixelH, const Ico
 }
 
 SDL_Surface* rasteriseSvg(const std::string& svg, int pixelW, int pixelH) {
+  if (svg.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   if (!rw) return nullptr;
   SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, pixelW, pixelH);
@@ -251,9 +256,22 @@ SDL_Surface* rasteriseSvg(const std::string& svg, int pixelW, int pixelH) {
 }
 
 // --- Raster cache -----------------------------------------------------------------------------
-// A file holds "ESCR", width, height and the document's hash (4 bytes each but the hash, 8), then
-// the ARGB8888 pixels row by row. Written under a temporary name and renamed, so a reader never
-// sees half a file; a file that does not match is made again.
+// A file holds "ESC2", width, height, the document's hash and the pixels' hash (4 bytes each but
+// the hashes, 8), then the ARGB8888 pixels row by row. Written under a temporary name and renamed,
+// so a reader never sees half a file; a file whose header, size or pixels do not match what it
+// claims is made again, never drawn.
+
+namespace {
+std::uint64_t pixelHash(const SDL_Surface* s) {
+  std::uint64_t v = 1469598103934665603ull;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) v = (v ^ row[x]) * 1099511628211ull;
+  }
+  return v;
+}
+constexpr long kRasterHeaderBytes = 4 + 4 + 4 + 8 + 8;
+}  // namespace
 
 std::filesystem::path RasterCache::fileFor(const std::string& svg, int w, int h, std::uint64_t* hash) const {
   std::uint64_t v = 1469598103934665603ull;
@@ -273,15 +291,19 @@ SDL_Surface* RasterCache::rasterise(const std::string& svg, int w, int h) {
   if (std::FILE* f = std::fopen(file.string().c_str(), "rb")) {
     char magic[4];
     std::uint32_t fw = 0, fh = 0;
-    std::uint64_t fhash = 0;
+    std::uint64_t fhash = 0, fpixels = 0;
     SDL_Surface* s = nullptr;
-    if (std::fread(magic, 1, 4, f) == 4 && std::memcmp(magic, "ESCR", 4) == 0 && std::fread(&fw, 4, 1, f) == 1 &&
-        std::fread(&fh, 4, 1, f) == 1 && std::fread(&fhash, 8, 1, f) == 1 && fhash == hash && fw > 0 && fh > 0 &&
-        fw <= 16384 && fh <= 16384) {
+    std::error_code sizeEc;
+    const auto bytes = std::filesystem::file_size(file, sizeEc);
+    if (std::fread(magic, 1, 4, f) == 4 && std::memcmp(magic, "ESC2", 4) == 0 && std::fread(&fw, 4, 1, f) == 1 &&
+        std::fread(&fh, 4, 1, f) == 1 && std::fread(&fhash, 8, 1, f) == 1 && std::fread(&fpixels, 8, 1, f) == 1 &&
+        fhash == hash && fw == static_cast<std::uint32_t>(w) && fh == static_cast<std::uint32_t>(h) && !sizeEc &&
+        bytes == static_cast<std::uintmax_t>(kRasterHeaderBytes) + std::uintmax_t{fw} * fh * 4) {
       s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(fw), static_cast<int>(fh), 32, SDL_PIXELFORMAT_ARGB8888);
       bool ok = s != nullptr;
       for (int y = 0; ok && y < static_cast<int>(fh); ++y)
         ok = std::fread(static_cast<Uint8*>(s->pixels) + y * s->pitch, 4, fw, f) == fw;
+      ok = ok && pixelHash(s) == fpixels;
       if (!ok && s) {
         SDL_FreeSurface(s);
         s = nullptr;
@@ -300,8 +322,9 @@ SDL_Surface* RasterCache::rasterise(const std::string& svg, int w, int h) {
   const std::filesystem::path temp = file.string() + ".tmp" + std::to_string(SDL_GetTicks64());
   if (std::FILE* f = std::fopen(temp.string().c_str(), "wb")) {
     const std::uint32_t fw = static_cast<std::uint32_t>(s->w), fh = static_cast<std::uint32_t>(s->h);
-    bool ok = std::fwrite("ESCR", 1, 4, f) == 4 && std::fwrite(&fw, 4, 1, f) == 1 && std::fwrite(&fh, 4, 1, f) == 1 &&
-              std::fwrite(&hash, 8, 1, f) == 1;
+    const std::uint64_t pixels = pixelHash(s);
+    bool ok = std::fwrite("ESC2", 1, 4, f) == 4 && std::fwrite(&fw, 4, 1, f) == 1 && std::fwrite(&fh, 4, 1, f) == 1 &&
+              std::fwrite(&hash, 8, 1, f) == 1 && std::fwrite(&pixels, 8, 1, f) == 1;
     for (int y = 0; ok && y < s->h; ++y)
       ok = std::fwrite(static_cast<const Uint8*>(s->pixels) + y * s->pitch, 4, fw, f) == fw;
     ok = std::fclose(f) == 0 && ok;
@@ -343,7 +366,8 @@ SDL_Surface* glowSurface(SDL_Surface* picture, rt::Color color, double blurPx, i
   if (!picture) return nullptr;
   SurfacePtr src(SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0));
   if (!src) return nullptr;
-  const int p = std::max(1, static_cast<int>(std::ceil(blurPx)));
+  // A blur from the scene or a script is bounded before it becomes an int (and not-a-number is 1).
+  const int p = blurPx > 1 ? static_cast<int>(std::ceil(std::min(blurPx, 256.0))) : 1;
   const int w = src->w + 2 * p, h = src->h + 2 * p;
   std::vector<float> a(static_cast<size_t>(w) * h, 0.0f), tmp(a.size(), 0.0f);
   SDL_LockSurface(src.get());

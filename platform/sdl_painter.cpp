@@ -30,7 +30,10 @@ rt::Affine toPixels(double sx, double sy, const rt::Affine& m) {
 }
 
 int quantisePixels(double n) {
-  int v = static_cast<int>(std::ceil(n - 1e-6));
+  // Any size from the scene or a script (a scale of 1e10, not a number) lands in 0..kMaxPixels
+  // before it becomes an int.
+  if (!(n > 0)) return 0;
+  int v = n >= kMaxPixels ? kMaxPixels : static_cast<int>(std::ceil(n - 1e-6));
   if (v <= 32) return std::max(v, 0);
   v = std::min(v, kMaxPixels);
   int step = 1;
@@ -290,19 +293,31 @@ Painter::Entry* Painter::textPicture(const rt::TextFieldSpec& style, const std::
   return storeRaster(Key{id, px, wrapPx}, s, glow);
 }
 
-void Painter::drawText(const rt::TextFieldSpec& style, const std::string& text, const rt::Rect& box,
+std::string_view drawableText(std::string_view text) {
+  if (text.size() <= kMaxDrawnTextBytes) return text;
+  size_t end = kMaxDrawnTextBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // not inside a character
+  return text.substr(0, end);
+}
+
+void Painter::drawText(const rt::TextFieldSpec& style, const std::string& fullText, const rt::Rect& box,
                        const rt::Affine& toStage, double alpha, const std::optional<rt::Glow>& glow) {
-  if (text.empty() || style.fontSize <= 0) return;
+  if (fullText.empty() || !(style.fontSize > 0)) return;
+  // The font engine lays a text out on the stack: what is drawn is cut to a size it can take.
+  const std::string cut = fullText.size() > kMaxDrawnTextBytes ? std::string(drawableText(fullText)) : std::string();
+  const std::string& text = cut.empty() ? fullText : cut;
   const rt::Affine px = toPixels(sx_, sy_, toStage);
   const double kx = std::hypot(px.a, px.b), ky = std::hypot(px.c, px.d);
   if (kx <= 0 || ky <= 0) return;
   if (offScreen(rt::Rect{box.x - box.w, box.y, box.w * 3, box.h + style.fontSize * 4}, px,
                 glow ? glow->blur * std::max(sx_, sy_) : 0))
     return;  // generous: a line may run past its box
-  const int size = std::clamp(static_cast<int>(std::lround(style.fontSize * ky)), 1, 512);
+  // Sizes are bounded while still doubles: a huge scale or box must not overflow an int.
+  const int size = static_cast<int>(std::lround(std::clamp(style.fontSize * ky, 1.0, 512.0)));
   // Text is laid out at the vertical scale and stretched across like the rest of the stage, so a
   // line wraps at the same word whatever the window's shape.
-  const int wrapPx = style.wrap && box.w > 0 ? std::max(1, static_cast<int>(std::lround(box.w * ky))) : 0;
+  const int wrapPx =
+      style.wrap && box.w > 0 ? static_cast<int>(std::lround(std::clamp(box.w * ky, 1.0, double(kMaxPixels)))) : 0;
   const double a = alpha * style.color.a / 255.0;
   auto place = [&](const Entry& e) {
     const double w = (e.w - 2 * e.pad) / ky, h = (e.h - 2 * e.pad) / ky;

@@ -129,5 +129,9 @@ rt::Affine toPixels(double sx, double sy, const rt::Affine& toStage);
 // The cached size for `n` pixels: exact up to 32, then rounded up to steps of about 6 per cent, so
 // a scale tween re-rasterises now and then rather than on every frame.
 int quantisePixels(double n);
+// The most of one text the painter lays out (a text set by code may be longer; scene data may not):
+// the front of the text up to that many bytes, never cutting a character in two.
+inline constexpr size_t kMaxDrawnTextBytes = 4096;
+std::string_view drawableText(std::string_view text);
 
 }  // namespace platform

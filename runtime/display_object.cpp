@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "runtime/runtime.h"
 
@@ -36,7 +37,13 @@ int DisplayObject::propInt(const std::string& key, int fallback) const {
   if (!v) return fallback;
   if (auto* b = std::get_if<bool>(v)) return *b ? 1 : 0;
   if (auto* i = std::get_if<int>(v)) return *i;
-  if (auto* d = std::get_if<double>(v)) return std::isfinite(*d) ? static_cast<int>(*d) : fallback;
+  if (auto* d = std::get_if<double>(v)) {
+    // Beyond the range of an int the nearest end is the answer; not a number is no answer.
+    if (std::isnan(*d)) return fallback;
+    if (*d >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (*d <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(*d);
+  }
   if (auto* s = std::get_if<std::string>(v)) {
     int out = 0;
     auto [end, ec] = std::from_chars(s->data(), s->data() + s->size(), out);
@@ -368,10 +375,14 @@ void Clip::advance() {
 
 void Clip::moveTo(int frame) {
   if (entered_ && frame == frame_) return;
+  const int old = entered_ ? frame_ : 1;
+  if (!runtime_->beginEntry(*this, old, frame)) return;
   // A script may remove this clip from its parent; keep it alive until the entry is done.
   auto self = weak_from_this().lock();
-  const int old = entered_ ? frame_ : 1;
   const bool first = !entered_;
+  const std::uint64_t entry = ++entries_;
+  const bool wasOnStage = onStage();
+  if (const std::uint64_t pass = runtime_->timelinePass()) movedInPass_ = pass;
   entered_ = true;
   frame_ = frame;
   measureArt();
@@ -380,7 +391,6 @@ void Clip::moveTo(int frame) {
   // 1. Children: the frame-1 children were built with the clip, so the first entry keeps them.
   std::vector<std::weak_ptr<DisplayObject>> created;
   if (first) {
-    for (auto& c : specChildren_) created.push_back(c);
     if (frame != 1) syncChildren(old, frame, created);
   } else {
     syncChildren(old, frame, created);
@@ -394,22 +404,31 @@ void Clip::moveTo(int frame) {
   }
 
   // 3. The new children, in child order, each by the same rule.
-  enterNew(created);
+  enterNew(entry, wasOnStage);
+  runtime_->endEntry();
 }
 
-void Clip::enterNew(std::vector<std::weak_ptr<DisplayObject>>& created) {
-  // Child order as it stands now: a script may have moved them.
+bool Clip::entryGoesOn(std::uint64_t entry, bool wasOnStage) const {
+  return entry == entries_ && (!wasOnStage || onStage());
+}
+
+void Clip::enterNew(std::uint64_t entry, bool wasOnStage) {
+  if (!unentered_ || !entryGoesOn(entry, wasOnStage)) return;
+  // The placed children not entered yet: this entry's new ones, and any an older entry of this
+  // clip built and left to it. Child order as it stands now: a script may have moved them.
   std::vector<std::pair<int, std::shared_ptr<DisplayObject>>> order;
-  for (auto& w : created) {
+  for (auto& w : specChildren_) {
     auto c = w.lock();
-    if (!c || c->parent_ != this || !c->isClip_) continue;
+    if (!c || c->parent_ != this || !c->isClip_ || static_cast<Clip*>(c.get())->entered_) continue;
     order.emplace_back(childIndex(c.get()), std::move(c));
   }
   std::stable_sort(order.begin(), order.end(), [](auto& l, auto& r) { return l.first < r.first; });
   for (auto& [index, c] : order) {
+    if (!entryGoesOn(entry, wasOnStage)) return;  // the rest wait for the newer entry, or for none
     auto* clip = static_cast<Clip*>(c.get());
     if (c->parent_ == this && !clip->entered_) clip->enter();
   }
+  if (entryGoesOn(entry, wasOnStage)) unentered_ = false;
 }
 
 void Clip::syncChildren(int oldFrame, int frame, std::vector<std::weak_ptr<DisplayObject>>& created) {
@@ -442,6 +461,7 @@ void Clip::syncChildren(int oldFrame, int frame, std::vector<std::weak_ptr<Displ
     addChildAt(fresh, at);
     specChildren_[i] = fresh;
     created.push_back(fresh);
+    unentered_ = true;
   }
 }
 
@@ -450,11 +470,17 @@ std::shared_ptr<DisplayObject> Clip::build(const ChildSpec& placed) {
   if (placed.textField) {
     c = std::make_shared<TextField>(runtime_, *placed.textField, placed.name);
   } else {
-    try {
-      c = runtime_->create(placed.symbol);
-    } catch (const std::out_of_range&) {
+    if (!runtime_->library().find(placed.symbol)) {
       runtime_->trace("symbol '" + symbol_->name + "': child '" + placed.name + "' names unknown symbol '" +
                       placed.symbol + "'");
+      return nullptr;
+    }
+    // A behaviour's constructor that throws leaves the child out; the trace says what it threw.
+    try {
+      c = runtime_->create(placed.symbol);
+    } catch (const std::exception& e) {
+      runtime_->trace("symbol '" + symbol_->name + "': child '" + placed.name + "' (symbol '" + placed.symbol +
+                      "') could not be built: " + e.what());
       return nullptr;
     }
   }

@@ -68,7 +68,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // Property bag.
   void setProp(const std::string& key, PropValue value) { props_[key] = std::move(value); }
   const PropValue* prop(const std::string& key) const;
-  int propInt(const std::string& key, int fallback = 0) const;      // bool/int/double read as int
+  // bool/int/double read as int: a double is cut toward zero and clamped to the int range
+  // (infinities too); not a number, or text that is no whole number of int size, reads `fallback`.
+  int propInt(const std::string& key, int fallback = 0) const;
   double propNumber(const std::string& key, double fallback = 0) const;
   std::string propText(const std::string& key) const;
   bool hasProp(const std::string& key) const { return props_.count(key) != 0; }
@@ -140,6 +142,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 //  2. the clip's own script for f runs;
 //  3. each new child still attached and not yet entered is entered by the same rule.
 // A goto inside a script runs at once; a goto to the frame already shown does nothing.
+// An entry stops entering children once its clip has left the stage (it was on it when the entry
+// began) or once a newer entry of the clip has begun (the newer one enters what is still new), so
+// the scripts of a tree that was taken away never act on the live one. Entries nest at most
+// kMaxEntryDepth deep (runtime.h). A clip moved during a timeline pass is not advanced again in it.
 class Clip : public DisplayObject {
  public:
   Clip(Runtime& runtime, const Symbol& symbol);
@@ -179,12 +185,17 @@ class Clip : public DisplayObject {
   void syncChildren(int oldFrame, int frame, std::vector<std::weak_ptr<DisplayObject>>& created);
   void applyMotion(int frame);
   std::shared_ptr<DisplayObject> build(const ChildSpec& placed);
-  void enterNew(std::vector<std::weak_ptr<DisplayObject>>& created);
+  void enterNew(std::uint64_t entry, bool wasOnStage);
+  bool entryGoesOn(std::uint64_t entry, bool wasOnStage) const;
   void measureArt();
+  friend class Runtime;
   const Symbol* symbol_;
   int frame_ = 1;
   bool entered_ = false;
   bool playing_ = false;
+  std::uint64_t entries_ = 0;       // entries begun, so an entry knows when a newer one took over
+  std::uint64_t movedInPass_ = 0;   // the timeline pass in which it last moved (0: none)
+  bool unentered_ = false;          // placed children may wait to be entered (most frames make none)
   std::map<int, std::function<void()>> scripts_;
   std::vector<std::weak_ptr<DisplayObject>> specChildren_;  // index = child placed index
 };

@@ -22,6 +22,11 @@ Runtime::~Runtime() {
   // Callbacks may hold objects; drop them before the tree, and the tree before the library.
   timers_.clear();
   tweens_.clear();
+  {
+    std::lock_guard lock(queueMutex_);
+    queue_.clear();
+  }
+  started_.reset();
   root_.reset();
   stage_->removeAllChildren();
 }
@@ -50,13 +55,20 @@ Clip& Runtime::start(const std::string& symbol) {
   stage_->addChild(root_);
   root_->enter();
   changed_ = true;
-  return *root;
+  // A script of the entry may have started another root, or shut the stage down: hand back the
+  // root that stands now, and hold it so the caller's reference stays good.
+  started_ = root_ ? root_ : root;
+  return *started_;
 }
 
 void Runtime::shutdown() {
   timers_.clear();
   tweens_.clear();
-  input_.clear();
+  {
+    std::lock_guard lock(queueMutex_);
+    std::erase_if(queue_, [](const Queued& q) { return std::holds_alternative<Input>(q); });
+  }
+  started_.reset();
   pressed_.reset();
   auto old = std::move(root_);
   root_.reset();
@@ -84,19 +96,16 @@ void Runtime::tick() {
 
   // 1. Input and outside-service events, each in full, in the order they came. What a handler
   //    queues waits for the next tick, so one tick always ends.
-  inputNow_.assign(input_.begin(), input_.end());
-  input_.clear();
   {
-    std::lock_guard lock(postedMutex_);
-    postedNow_.swap(posted_);
+    std::lock_guard lock(queueMutex_);
+    queueNow_.swap(queue_);
   }
-  if (!inputNow_.empty() || !postedNow_.empty()) changed_ = true;
-  for (const Input& in : inputNow_) dispatchInput(in);
-  inputNow_.clear();
-  while (!postedNow_.empty()) {
-    auto event = std::move(postedNow_.front());
-    postedNow_.pop_front();
-    if (event) event();
+  if (!queueNow_.empty()) changed_ = true;
+  while (!queueNow_.empty()) {
+    Queued next = std::move(queueNow_.front());
+    queueNow_.pop_front();
+    if (auto* in = std::get_if<Input>(&next)) dispatchInput(*in);
+    else if (auto& event = std::get<std::function<void()>>(next)) event();
   }
 
   // 2. Timers, by due time and then creation.
@@ -124,12 +133,35 @@ void Runtime::advanceTimelines() {
     for (const auto& c : o->children_) self(self, c);
   };
   walk(walk, std::static_pointer_cast<DisplayObject>(root_));
+  // A clip that a script of this pass already sent to a frame shows that frame first.
+  ++passes_;
+  inPass_ = true;
   for (size_t i = 0; i < pass_.size(); ++i) {
     auto o = pass_[i].lock();
     if (!o || !o->onStage()) continue;
-    static_cast<Clip*>(o.get())->advance();
+    auto* clip = static_cast<Clip*>(o.get());
+    if (clip->movedInPass_ == passes_) continue;
+    clip->advance();
   }
+  inPass_ = false;
   pass_.clear();
+}
+
+bool Runtime::beginEntry(const Clip& clip, int from, int to) {
+  if (entryRefused_) return false;
+  if (entryDepth_ >= kMaxEntryDepth) {
+    entryRefused_ = true;
+    trace("clip '" + clip.name + "' (" + clip.symbol().name + "): frame entries nest deeper than " +
+          std::to_string(kMaxEntryDepth) + " (from frame " + std::to_string(from) + " to frame " + std::to_string(to) +
+          "): a cycle of gotos; entries stop until the first one returns");
+    return false;
+  }
+  ++entryDepth_;
+  return true;
+}
+
+void Runtime::endEntry() {
+  if (--entryDepth_ == 0) entryRefused_ = false;
 }
 
 void Runtime::runEnterFrame() {
@@ -159,13 +191,22 @@ void Runtime::runEnterFrame() {
 // ---------------------------------------------------------------------------------------------
 // Input
 
-void Runtime::pointerDown(double x, double y) { input_.push_back({Input::Down, x, y}); }
-void Runtime::pointerMove(double x, double y) { input_.push_back({Input::Move, x, y}); }
-void Runtime::pointerUp(double x, double y) { input_.push_back({Input::Up, x, y}); }
+void Runtime::pointerDown(double x, double y) {
+  std::lock_guard lock(queueMutex_);
+  queue_.emplace_back(Input{Input::Down, x, y});
+}
+void Runtime::pointerMove(double x, double y) {
+  std::lock_guard lock(queueMutex_);
+  queue_.emplace_back(Input{Input::Move, x, y});
+}
+void Runtime::pointerUp(double x, double y) {
+  std::lock_guard lock(queueMutex_);
+  queue_.emplace_back(Input{Input::Up, x, y});
+}
 
 void Runtime::post(std::function<void()> event) {
-  std::lock_guard lock(postedMutex_);
-  posted_.push_back(std::move(event));
+  std::lock_guard lock(queueMutex_);
+  queue_.emplace_back(std::move(event));
 }
 
 bool Runtime::inputLocked() const { return root_ && !root_->mouseEnabled && !root_->mouseChildren; }
@@ -319,17 +360,17 @@ DisplayObject* Runtime::hovered() const { return hitTest(pointer_.x, pointer_.y)
 
 void Runtime::bubble(DisplayObject* target, EventType type, double x, double y) {
   if (!target) return;
-  // The path is fixed before the first listener runs: listeners may rebuild the tree.
-  std::vector<std::weak_ptr<DisplayObject>> path;
-  for (DisplayObject* o = target; o && o != stage_.get(); o = o->parent()) path.push_back(o->weak_from_this());
+  // The path and the target are fixed before the first listener runs, and held for the whole
+  // dispatch: a listener may rebuild the tree, and everyone on the path still hears the event
+  // with `target` the object that was hit.
+  std::vector<std::shared_ptr<DisplayObject>> path;
+  for (DisplayObject* o = target; o && o != stage_.get(); o = o->parent()) path.push_back(o->shared_from_this());
   Event e;
   e.type = type;
-  e.target = target->weak_from_this();
+  e.target = path.front();
   e.stageX = x;
   e.stageY = y;
-  for (auto& w : path) {
-    auto o = w.lock();
-    if (!o || !o->onStage()) break;  // it left the tree: the rest of the path is no longer its way up
+  for (auto& o : path) {
     o->dispatch(e);
     if (e.propagationStopped) break;
   }

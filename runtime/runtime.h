@@ -3,13 +3,24 @@
 // give the same run.
 //
 // One tick every 1000/60 ms of virtual time, in this order:
-//  1. queued input and outside-service events, each dispatched in full (a handler sees the tree
-//     as the previous one left it);
+//  1. queued input and outside-service events, in the order they arrived, each dispatched in full
+//     (a handler sees the tree as the previous one left it);
 //  2. due timers, in order of due time, then of creation;
 //  3. tweens; their completions are called in order;
 //  4. on every second tick (30 timeline frames a second): playing timelines advance one frame,
 //     root first, depth first, then the per-frame listeners run;
 //  5. the frontend renders if something changed (it asks `changed()`).
+//
+// Frame entries (see Clip) run synchronously and may nest: a script's goto enters its frame before
+// it returns. They nest at most kMaxEntryDepth deep; an entry past that is refused with one trace
+// line naming the clip and the frames, and so is every further entry until the outermost returns,
+// so a cycle of gotos ends instead of overflowing the stack.
+//
+// Tweens and timers whose object is gone: a tween whose object is destroyed before it ends moves
+// nothing more, but it still ends at its time and its completion runs then, once, so code that
+// unlocks input there always runs (a completion must not count on the object; hold a Ref). A tween
+// that is cancelled, or whose properties a newer tween took over, ends without its completion.
+// Timers belong to no object: they fire until cancelled, and their callbacks hold Refs.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -17,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "runtime/display_object.h"
@@ -30,6 +42,9 @@ namespace rt {
 inline constexpr double kStageWidth = 800;
 inline constexpr double kStageHeight = 480;
 inline constexpr double kTickMs = 1000.0 / 60.0;
+// How deep synchronous frame entries may nest. A chain of a few thousand gotos (each frame's script
+// sending its clip on) still runs; a cycle stops here.
+inline constexpr int kMaxEntryDepth = 4000;
 
 // The diagnostic trace: developer lines, never shown to the player.
 using TraceSink = std::function<void(const std::string&)>;
@@ -50,7 +65,9 @@ class Runtime {
   // Builds an instance of a symbol (its behaviour class if it names one), playhead on frame 1, not
   // entered. Throws std::out_of_range for an unknown symbol.
   std::shared_ptr<Clip> create(const std::string& symbol);
-  // Builds the root from `symbol`, puts it on the stage and enters its frame 1.
+  // Builds the root from `symbol`, puts it on the stage and enters its frame 1. Returns the root
+  // that stands on the stage once that entry is done (a script of the entry may have started
+  // another one); the runtime keeps it alive at least until the next start() or shutdown().
   Clip& start(const std::string& symbol);
   // Removes the root and everything below it; timers and tweens are dropped.
   void shutdown();
@@ -71,7 +88,8 @@ class Runtime {
   // The input lock: the root's mouseEnabled and mouseChildren off. Stage listeners still hear.
   bool inputLocked() const;
 
-  // Outside-service events: queued from any thread, run on the game's thread in step 1 of a tick.
+  // Outside-service events: queued from any thread, run on the game's thread in step 1 of a tick,
+  // in one queue with the input, in the order they arrived.
   void post(std::function<void()> event);
 
   Timers& timers() { return timers_; }
@@ -93,7 +111,15 @@ class Runtime {
   // Per-frame listeners are kept by the objects (EventType::EnterFrame); the runtime walks the tree.
 
  private:
+  friend class Clip;
+  // The timeline pass running now (counted from 1), or 0 outside one; clips note the pass in which
+  // they last moved, so that a clip a script sent elsewhere is not advanced again in it.
+  std::uint64_t timelinePass() const { return inPass_ ? passes_ : 0; }
   struct Input { enum Kind { Down, Move, Up } kind; double x, y; };
+  using Queued = std::variant<Input, std::function<void()>>;
+  // Frame entry depth: Clip asks before each entry and tells when it is done.
+  bool beginEntry(const Clip& clip, int from, int to);
+  void endEntry();
   void dispatchInput(const Input& in);
   void bubble(DisplayObject* target, EventType type, double x, double y);
   void advanceTimelines();
@@ -110,11 +136,15 @@ class Runtime {
   bool inTick_ = false;
   // Reused by every timeline pass so that the tick does not allocate.
   std::vector<std::weak_ptr<DisplayObject>> pass_;
-  std::vector<Input> inputNow_;
-  std::deque<std::function<void()>> postedNow_;
-  std::deque<Input> input_;
-  std::mutex postedMutex_;
-  std::deque<std::function<void()>> posted_;
+  // Input and outside-service events in the order they arrived, and the batch this tick runs.
+  std::mutex queueMutex_;
+  std::deque<Queued> queue_;
+  std::deque<Queued> queueNow_;
+  std::shared_ptr<Clip> started_;  // what start() returned, kept alive for its caller
+  int entryDepth_ = 0;
+  bool entryRefused_ = false;  // the depth was passed: every entry is refused until the outermost returns
+  std::uint64_t passes_ = 0;
+  bool inPass_ = false;
   std::weak_ptr<DisplayObject> pressed_;  // object that took the last down, for Tap
   Point pointer_{};
   Timers timers_;

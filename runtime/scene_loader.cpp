@@ -14,7 +14,9 @@
 #include "runtime/scene_loader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -58,6 +60,25 @@ const char* typeName(const json& v) {
   }
 }
 
+// A whole number of the JSON text as an int: one beyond 32 bits is refused, never wrapped.
+int wholeNumber(const json& v, const Where& where, const std::string& what) {
+  constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  if (v.is_number_unsigned()) {
+    if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(hi))
+      where.fail(what + ": " + v.dump() + " is beyond the whole numbers the game counts with");
+  } else if (v.get<std::int64_t>() < lo || v.get<std::int64_t>() > hi) {
+    where.fail(what + ": " + v.dump() + " is beyond the whole numbers the game counts with");
+  }
+  return static_cast<int>(v.get<std::int64_t>());
+}
+
+// A name no longer than kMaxNameBytes.
+void checkName(const std::string& name, const Where& where, const char* what) {
+  if (name.size() > kMaxNameBytes)
+    where.fail(std::string(what) + " is " + std::to_string(name.size()) + " bytes long, more than " +
+               std::to_string(kMaxNameBytes));
+}
+
 // Typed reads of one object's fields, refusing unknown field names and values of the wrong type.
 class Fields {
  public:
@@ -84,7 +105,7 @@ class Fields {
     if (!has(key)) return fallback;
     const json& v = o_.at(key);
     if (!v.is_number_integer()) wrongType(key, "a whole number");
-    return v.get<int>();
+    return wholeNumber(v, where_, "field '" + std::string(key) + "'");
   }
   bool boolean(const char* key, bool fallback) const {
     if (!has(key)) return fallback;
@@ -97,6 +118,14 @@ class Fields {
     const json& v = o_.at(key);
     if (!v.is_string()) wrongType(key, "a string");
     return v.get<std::string>();
+  }
+  // A text no longer than `limit` bytes.
+  std::string text(const char* key, size_t limit, const char* what) const {
+    std::string t = text(key);
+    if (t.size() > limit)
+      where_.fail(std::string(what) + " is " + std::to_string(t.size()) + " bytes long, more than " +
+                  std::to_string(limit));
+    return t;
   }
   Color color(const char* key, Color fallback) const {
     if (!has(key)) return fallback;
@@ -118,7 +147,7 @@ class Fields {
     const json& v = o_.at(key);
     if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
       wrongType(key, "a list of two whole numbers [first, last]");
-    int first = v[0].get<int>(), last = v[1].get<int>();
+    int first = wholeNumber(v[0], where_, "a span's first frame"), last = wholeNumber(v[1], where_, "a span's last frame");
     if (first > last)
       where_.fail("span " + std::to_string(first) + ".." + std::to_string(last) + " runs backwards");
     if (first < 1 || last > frames)
@@ -155,50 +184,112 @@ struct DuplicateKey {
   std::string key;
 };
 
-json parseWatchingKeys(const std::string& text, const std::string& file) {
-  struct Level { bool isList; size_t next; std::string key; std::set<std::string> keys; };
-  std::vector<Level> levels;
-  auto elementName = [&]() -> std::string {
-    if (levels.empty()) return {};
-    Level& top = levels.back();
-    return top.isList ? "[" + std::to_string(top.next++) + "]" : top.key;
-  };
-  std::vector<std::string> names;  // name of each open level, parallel to `levels`
-  json::parser_callback_t watch = [&](int, json::parse_event_t event, json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start:
-      case json::parse_event_t::array_start:
-        names.push_back(elementName());
-        levels.push_back({event == json::parse_event_t::array_start, 0, {}, {}});
-        break;
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        levels.pop_back();
-        names.pop_back();
-        break;
-      case json::parse_event_t::key: {
-        Level& top = levels.back();
-        top.key = parsed.get<std::string>();
-        if (!top.keys.insert(top.key).second) {
-          std::vector<std::string> path(names.begin() + 1, names.end());
-          throw DuplicateKey{path, top.key};
-        }
-        break;
-      }
-      case json::parse_event_t::value:
-        if (!levels.empty() && levels.back().isList) ++levels.back().next;
-        break;
-    }
+// Builds the document from the parser's events, in one pass (so loading stays linear in the size
+// of the file): refuses a key given twice in one object and nesting deeper than kMaxSceneNesting.
+class SceneBuilder {
+ public:
+  explicit SceneBuilder(json& root) : root_(root) {}
+
+  bool null() { return put(json(nullptr)); }
+  bool boolean(bool b) { return put(json(b)); }
+  bool number_integer(json::number_integer_t n) { return put(json(n)); }
+  bool number_unsigned(json::number_unsigned_t n) { return put(json(n)); }
+  bool number_float(json::number_float_t n, const json::string_t&) { return put(json(n)); }
+  bool string(json::string_t& text) { return put(json(std::move(text))); }
+  bool binary(json::binary_t&) { return put(json()); }  // JSON text holds none
+  bool start_object(std::size_t) { return open(json::object()); }
+  bool start_array(std::size_t) { return open(json::array()); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  bool key(json::string_t& k) {
+    Level& top = levels_.back();
+    if (top.value->contains(k)) throw DuplicateKey{path(), k};
+    top.key = std::move(k);
     return true;
-  };
+  }
+  bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) {
+    errorByte_ = byte;
+    error_ = e.what();
+    return false;
+  }
+
+  bool tooDeep() const { return tooDeep_; }
+  size_t errorByte() const { return errorByte_; }
+  const std::string& error() const { return error_; }
+  const std::string& deepSymbol() const { return deepSymbol_; }
+
+ private:
+  struct Level { json* value; bool isList; std::string key; };
+
+  json* place(json value) {
+    if (levels_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    Level& top = levels_.back();
+    if (top.isList) {
+      top.value->push_back(std::move(value));
+      return &top.value->back();
+    }
+    json& slot = (*top.value)[top.key];
+    slot = std::move(value);
+    return &slot;
+  }
+  bool put(json value) {
+    place(std::move(value));
+    return true;
+  }
+  bool open(json container) {
+    if (levels_.size() >= static_cast<size_t>(kMaxSceneNesting)) {
+      tooDeep_ = true;
+      if (auto p = path(); p.size() >= 2 && p[0] == "symbols") deepSymbol_ = p[1];
+      return false;
+    }
+    const bool isList = container.is_array();
+    // Only the last element of a list is ever open, so the pointers on the stack stay good.
+    levels_.push_back({place(std::move(container)), isList, {}});
+    return true;
+  }
+  bool close() {
+    levels_.pop_back();
+    return true;
+  }
+  // Names of the open levels below the document: a key, or "[i]" for a list's element.
+  std::vector<std::string> path() const {
+    std::vector<std::string> out;
+    for (size_t i = 1; i < levels_.size(); ++i) {
+      const Level& parent = levels_[i - 1];
+      out.push_back(parent.isList ? "[" + std::to_string(parent.value->size() - 1) + "]" : parent.key);
+    }
+    return out;
+  }
+
+  json& root_;
+  std::vector<Level> levels_;
+  bool tooDeep_ = false;
+  std::string deepSymbol_;
+  size_t errorByte_ = 0;
+  std::string error_;
+};
+
+// The library's messages open with "[json.exception.<kind>] " and, for syntax errors, a position
+// of its own: both go, the position is given as the line and column.
+std::string parserMessage(std::string what) {
+  if (what.rfind("[json.exception.", 0) == 0) {
+    if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+  }
+  if (what.rfind("parse error", 0) == 0) {
+    if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
+  }
+  return what;
+}
+
+json parseWatchingKeys(const std::string& text, const std::string& file) {
+  json doc;
+  SceneBuilder builder(doc);
   try {
-    return json::parse(text, watch, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    // Drop the library's "[json.exception...] parse error at line L, column C: " lead-in.
-    if (auto colon = what.find(": "); colon != std::string::npos && what.find("parse error") < colon)
-      what = what.substr(colon + 2);
-    throw SceneError(file + ": bad JSON at " + position(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + what);
+    if (json::sax_parse(text, &builder, json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true))
+      return doc;
   } catch (const DuplicateKey& d) {
     Where where{file, {}, {}};
     const auto& p = d.path;
@@ -206,9 +297,15 @@ json parseWatchingKeys(const std::string& text, const std::string& file) {
     if (p.size() == 1 && p[0] == "symbols") where.fail("symbol '" + d.key + "' is given twice");
     if (p.size() == 3 && p[2] == "labels") where.fail("label '" + d.key + "' is given twice");
     // The child's name is not read yet: it is named by its place in the list.
-    if (p.size() >= 4 && p[2] == "children") where.child = "#" + std::to_string(std::stoul(p[3].substr(1)) + 1);
+    if (p.size() >= 4 && p[2] == "children" && p[3].size() > 2 && p[3].front() == '[')
+      where.child = "#" + std::to_string(std::stoul(p[3].substr(1)) + 1);
     where.fail("field '" + d.key + "' is given twice");
   }
+  if (builder.tooDeep())
+    Where{file, builder.deepSymbol(), {}}.fail("lists and objects nest deeper than " + std::to_string(kMaxSceneNesting));
+  const size_t byte = builder.errorByte();
+  throw SceneError(file + ": bad JSON at " + position(text, byte == 0 ? 0 : byte - 1) + ": " +
+                   parserMessage(builder.error()));
 }
 
 std::string readFile(const std::filesystem::path& path, const std::string& name) {
@@ -243,14 +340,17 @@ class FileReader {
   }
 
   void readSymbol(const std::string& name, const json& v) {
-    Where where{file_, name, {}};
+    Where where{file_, name.size() > kMaxNameBytes ? name.substr(0, 32) + "..." : name, {}};
+    checkName(name, where, "the symbol's name");
     Fields f(v, where, "a symbol", {"frames", "labels", "behaviour", "autoplay", "hit", "art", "children"});
     Symbol s;
     s.name = name;
     s.file = file_;
     s.frames = f.integer("frames", 1);
     if (s.frames < 1) where.fail("frames must be 1 or more, not " + std::to_string(s.frames));
-    s.behaviour = f.text("behaviour");
+    if (s.frames > kMaxFrames)
+      where.fail("frames must be at most " + std::to_string(kMaxFrames) + ", not " + std::to_string(s.frames));
+    s.behaviour = f.text("behaviour", kMaxNameBytes, "the behaviour's name");
     s.autoplay = f.boolean("autoplay", true);
     if (f.has("hit")) s.hitShape = f.rect("hit");
     if (f.has("labels")) readLabels(s, f.raw("labels"), where);
@@ -269,9 +369,10 @@ class FileReader {
     std::map<int, std::string> byFrame;
     for (auto it = labels.begin(); it != labels.end(); ++it) {
       const std::string& label = it.key();
+      checkName(label, where, "a label");
       if (!it.value().is_number_integer())
         where.fail("label '" + label + "' must name a frame number, not " + typeName(it.value()));
-      int frame = it.value().get<int>();
+      int frame = wholeNumber(it.value(), where, "label '" + label + "'");
       if (frame < 1 || frame > s.frames)
         where.fail("label '" + label + "' names frame " + std::to_string(frame) + ", outside the symbol's " +
                    std::to_string(s.frames) + (s.frames == 1 ? " frame" : " frames"));
@@ -294,9 +395,9 @@ class FileReader {
       int kinds = 0;
       if (f.has("rect")) { a.kind = ArtSpec::Kind::Rect; a.box = f.rect("rect"); ++kinds; }
       if (f.has("ellipse")) { a.kind = ArtSpec::Kind::Ellipse; a.box = f.rect("ellipse"); ++kinds; }
-      if (f.has("icon")) { a.kind = ArtSpec::Kind::Icon; a.icon = f.text("icon"); ++kinds; }
-      if (f.has("svg")) { a.kind = ArtSpec::Kind::Svg; a.file = f.text("svg"); ++kinds; }
-      if (f.has("text")) { a.kind = ArtSpec::Kind::Text; a.text = f.text("text"); ++kinds; }
+      if (f.has("icon")) { a.kind = ArtSpec::Kind::Icon; a.icon = f.text("icon", kMaxNameBytes, "the icon's name"); ++kinds; }
+      if (f.has("svg")) { a.kind = ArtSpec::Kind::Svg; a.file = f.text("svg", kMaxPathBytes, "the svg's path"); ++kinds; }
+      if (f.has("text")) { a.kind = ArtSpec::Kind::Text; a.text = f.text("text", kMaxTextBytes, piece.c_str()); ++kinds; }
       if (kinds != 1)
         where.fail(piece + " must be exactly one of rect, ellipse, icon, svg or text");
       bool boxed = a.kind == ArtSpec::Kind::Icon || a.kind == ArtSpec::Kind::Svg || a.kind == ArtSpec::Kind::Text;
@@ -328,26 +429,29 @@ class FileReader {
 
   void checkSvg(const std::string& file, const Where& where) {
     std::filesystem::path p(file);
-    if (file.empty() || p.is_absolute())
-      where.fail("svg '" + file + "' must be a path relative to the scenes folder");
-    if (!root_.empty() && !std::filesystem::is_regular_file(root_ / p))
+    // Below the scenes folder and nowhere else: no way up out of it.
+    const bool up = std::any_of(p.begin(), p.end(), [](const std::filesystem::path& part) { return part == ".."; });
+    if (file.empty() || p.is_absolute() || p.has_root_name() || up)
+      where.fail("svg '" + file + "' must be a path within the scenes folder");
+    std::error_code ec;
+    if (!root_.empty() && !std::filesystem::is_regular_file(root_ / p, ec))
       where.fail("svg file '" + file + "' is missing");
   }
 
   void readChild(Symbol& s, const json& v, size_t index) {
     Where where{file_, s.name, "#" + std::to_string(index + 1)};
-    if (v.is_object() && v.contains("name") && v["name"].is_string())
+    if (v.is_object() && v.contains("name") && v["name"].is_string() && v["name"].get_ref<const std::string&>().size() <= kMaxNameBytes)
       where.child = childLabel(v["name"].get<std::string>(), index);
     Fields f(v, where, "a child",
              {"name", "symbol", "art", "hit", "textfield", "x", "y", "scale", "scaleX", "scaleY", "rotation",
               "alpha", "visible", "mouseEnabled", "frames", "motion"});
     ChildSpec c;
-    c.name = f.text("name");
+    c.name = f.text("name", kMaxNameBytes, "the child's name");
     int sources = f.has("symbol") + f.has("art") + f.has("textfield");
     if (sources != 1) where.fail("a child needs exactly one of 'symbol', 'art' or 'textfield'");
     if (f.has("hit") && !f.has("art")) where.fail("'hit' on a child is for inline art; give it to the symbol");
     if (f.has("symbol")) {
-      c.symbol = f.text("symbol");
+      c.symbol = f.text("symbol", kMaxNameBytes, "the symbol's name");
       if (c.symbol.empty()) where.fail("the symbol's name is empty");
     } else if (f.has("art")) {
       Symbol inl;
@@ -378,7 +482,7 @@ class FileReader {
   TextFieldSpec readTextField(const json& v, const Where& where) {
     Fields f(v, where, "a textfield", {"text", "box", "size", "fill", "align", "bold", "wrap"});
     TextFieldSpec t;
-    t.text = f.text("text");
+    t.text = f.text("text", kMaxTextBytes, "the textfield's text");
     if (!f.has("box")) where.fail("a textfield needs a 'box' [x, y, w, h]");
     t.box = f.rect("box");
     t.fontSize = f.number("size", t.fontSize);
@@ -469,32 +573,60 @@ void checkLibrary(const SymbolLibrary& library, const BehaviourRegistry& behavio
     if (!s.behaviour.empty() && !behaviours.find(s.behaviour))
       Where{s.file, name, {}}.fail("unknown behaviour '" + s.behaviour + "'");
   }
-  // A symbol that holds itself, directly or deeper, would be built without end.
+  // A symbol that holds itself, directly or deeper, would be built without end; one nested too
+  // deep would exhaust the stack when built. Walked with a stack of our own, since the depth comes
+  // from the data; `height` is the longest chain of symbols from one down, itself counting as 1.
   enum Mark { Fresh, Open, Done };
-  std::map<std::string, Mark> marks;
-  std::vector<std::string> trail;
-  std::function<void(const Symbol&)> visit = [&](const Symbol& s) {
-    marks[s.name] = Open;
-    trail.push_back(s.name);
-    for (size_t i = 0; i < s.children.size(); ++i) {
+  struct Visit { const Symbol* symbol; size_t next; int height; };
+  std::map<std::string, std::pair<Mark, int>> marks;  // mark, height once done
+  std::vector<Visit> trail;
+  auto chain = [&](size_t from, const std::string& last) {
+    std::string text;
+    const size_t shown = 4;
+    for (size_t i = from; i < trail.size(); ++i) {
+      if (i - from == shown && trail.size() - i > shown) {
+        text += "... > ";
+        i = trail.size() - shown;
+      }
+      text += trail[i].symbol->name + " > ";
+    }
+    return text + last;
+  };
+  for (const auto& [rootName, rootSymbol] : symbols) {
+    if (marks[rootName].first != Fresh) continue;
+    marks[rootName].first = Open;
+    trail.push_back({&rootSymbol, 0, 1});
+    while (!trail.empty()) {
+      Visit& at = trail.back();
+      const Symbol& s = *at.symbol;
+      if (at.next == s.children.size()) {
+        marks[s.name] = {Done, at.height};
+        const int height = at.height;
+        trail.pop_back();
+        if (!trail.empty()) trail.back().height = std::max(trail.back().height, height + 1);
+        continue;
+      }
+      const size_t i = at.next++;
       const ChildSpec& c = s.children[i];
       if (c.symbol.empty()) continue;
       const Symbol& inner = *library.find(c.symbol);
-      Mark m = marks[inner.name];
-      if (m == Open) {
-        std::string loop;
-        auto from = std::find(trail.begin(), trail.end(), inner.name);
-        for (auto it = from; it != trail.end(); ++it) loop += *it + " > ";
-        Where{s.file, s.name, childLabel(c.name, i)}.fail("symbol '" + inner.name + "' contains itself (" + loop +
-                                                          inner.name + ")");
+      auto& [mark, height] = marks[inner.name];
+      if (mark == Open) {
+        auto from = std::find_if(trail.begin(), trail.end(), [&](const Visit& v) { return v.symbol == &inner; });
+        Where{s.file, s.name, childLabel(c.name, i)}.fail("symbol '" + inner.name + "' contains itself (" +
+                                                          chain(size_t(from - trail.begin()), inner.name) + ")");
       }
-      if (m == Fresh) visit(inner);
+      if (mark == Done) at.height = std::max(at.height, height + 1);
+      if (static_cast<int>(trail.size()) + (mark == Done ? height : 1) > kMaxSymbolNesting)
+        Where{s.file, s.name, childLabel(c.name, i)}.fail("symbols are placed within each other more than " +
+                                                          std::to_string(kMaxSymbolNesting) + " deep (" +
+                                                          chain(0, inner.name) + ")");
+      if (mark == Fresh) {
+        mark = Open;
+        trail.push_back({&inner, 0, 1});
+      }
     }
-    trail.pop_back();
-    marks[s.name] = Done;
-  };
-  for (const auto& [name, s] : symbols)
-    if (marks[name] == Fresh) visit(s);
+  }
 
   for (const auto& [name, s] : symbols) {
     if (s.behaviour.empty()) continue;
@@ -512,17 +644,37 @@ SymbolLibrary loadScenes(const std::filesystem::path& folder, const BehaviourReg
   if (root.has_filename() == false && root.has_parent_path()) root = root.parent_path();
   std::error_code ec;
   if (!fs::is_directory(root, ec)) throw SceneError(folder.string() + ": the scenes folder is missing");
-  std::vector<fs::path> files;
-  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
-  if (ec) throw SceneError(folder.string() + ": cannot be read: " + ec.message());
-  std::sort(files.begin(), files.end());
-
   // Messages name a file from the scenes folder down: "scenes/rooms/main.json".
   fs::path shown = root.filename();
+  // (By the words of the paths, not by following links: a link may loop.)
+  auto nameOf = [&](const fs::path& file) { return (shown / file.lexically_relative(root)).generic_string(); };
+  // Walked folder by folder, following no folder links (as a recursive walk would not), so that one
+  // bad entry is named as what it is.
+  std::vector<fs::path> files, folders{root};
+  while (!folders.empty()) {
+    const fs::path at = std::move(folders.back());
+    folders.pop_back();
+    for (fs::directory_iterator it(at, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code statEc;
+      const bool link = it->is_symlink(statEc);
+      const fs::file_status status = it->status(statEc);
+      const bool json = it->path().extension() == ".json";
+      // A scene file that cannot even be looked at (a link that loops) is a fault, not a file to skip.
+      if (statEc && json) throw SceneError(nameOf(it->path()) + ": cannot be read: " + statEc.message());
+      if (statEc) continue;
+      if (fs::is_directory(status)) {
+        if (!link) folders.push_back(it->path());
+      } else if (json && fs::is_regular_file(status)) {
+        files.push_back(it->path());
+      }
+    }
+    if (ec) throw SceneError(nameOf(at) + ": cannot be read: " + ec.message());
+  }
+  std::sort(files.begin(), files.end());
+
   SymbolLibrary library;
   for (const fs::path& file : files) {
-    std::string name = (shown / fs::relative(file, root)).generic_string();
+    std::string name = nameOf(file);
     loadSceneText(library, readFile(file, name), name, root);
   }
   checkLibrary(library, behaviours);

@@ -14,6 +14,16 @@ class SceneError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What scene data may ask for. Beyond these a scene is refused like any other fault, naming the
+// file and the symbol: no real scene comes near them, and past them loading or drawing would
+// exhaust the stack, the memory or the player's patience.
+inline constexpr int kMaxSceneNesting = 64;      // lists and objects within each other in one file
+inline constexpr int kMaxSymbolNesting = 256;    // symbols placed within symbols, the root counting as 1
+inline constexpr int kMaxFrames = 10000;         // frames of one symbol (over 5 minutes at 30 a second)
+inline constexpr size_t kMaxTextBytes = 4096;    // static text of an art piece or a text field
+inline constexpr size_t kMaxNameBytes = 128;     // names of symbols, children, labels, behaviours, icons
+inline constexpr size_t kMaxPathBytes = 256;     // an svg file's path below the scenes folder
+
 // Reads every *.json below `folder` (sorted by path), then checks the whole library: unknown
 // symbols, spans outside the frames, labels given twice, children that a behaviour requires.
 // Throws SceneError on the first fault.

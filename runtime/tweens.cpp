@@ -96,12 +96,12 @@ void Tweens::clear() {
 
 bool Tweens::running(TweenId id) const {
   const Entry* e = entry(id);
-  return e && !e->dead && !e->object.expired();
+  return e && !e->dead;
 }
 
 size_t Tweens::count() const {
   return static_cast<size_t>(
-      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead && !e.object.expired(); }));
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
 }
 
 void Tweens::sweep() {
@@ -117,17 +117,17 @@ void Tweens::step(double ms) {
   for (size_t i = 0; i < n; ++i) {
     Entry& e = entries_[i];
     if (e.dead) continue;
+    // An object that is gone moves no more, but its tween still ends on time and completes: the
+    // completion is often what unlocks the input.
     auto object = e.object.lock();
-    if (!object) {
-      e.dead = true;  // its object is gone: dropped, no completion
-      continue;
-    }
     e.fresh = false;
     e.elapsed += ms;
     const bool done = e.elapsed >= e.duration;
     const double k = done ? 1.0 : ease(e.ease, e.elapsed / e.duration);
-    for (const Prop& p : e.props) field(*object, p.which) = done ? p.to : p.from + (p.to - p.from) * k;
-    if (Runtime* rt = object->runtime()) rt->markChanged();
+    if (object) {
+      for (const Prop& p : e.props) field(*object, p.which) = done ? p.to : p.from + (p.to - p.from) * k;
+      if (Runtime* rt = object->runtime()) rt->markChanged();
+    }
     if (done) {
       e.dead = true;
       auto completion = std::move(e.onComplete);

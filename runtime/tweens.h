@@ -34,10 +34,12 @@ class Tweens {
              std::function<void()> onComplete = {});
   void cancel(TweenId id);                 // no completion
   void cancelAllOf(const DisplayObject& object);
-  bool running(TweenId id) const;
+  bool running(TweenId id) const;         // not yet ended (also when its object is gone)
   size_t count() const;
   // Steps every tween by `ms`; a finished tween sets its end values, then its completion runs.
-  // Tweens made during the step start on the next one; a tween whose object is gone is dropped.
+  // Tweens made during the step start on the next one. A tween whose object is gone moves nothing
+  // but still ends at its time, and its completion runs then, once (it must not count on the
+  // object: hold a Ref); only cancel() and a takeover end a tween without its completion.
   void step(double ms);
   void clear();  // drops every tween, no completions (safe inside a completion)
 

@@ -276,7 +276,8 @@ void setField(const FieldTarget& t, const std::string& value) {
     else if constexpr (std::is_same_v<P, bool*>) *p = parseBool(value);
     else if constexpr (std::is_same_v<P, int*>) {
       double d = parseNumber(value);
-      if (d != std::floor(d)) throw ScriptError("expected a whole number, got '" + value + "'");
+      if (!(d == std::floor(d) && std::fabs(d) <= 2147483647.0))
+        throw ScriptError("expected a whole number, got '" + value + "'");
       *p = static_cast<int>(d);
     } else if constexpr (std::is_same_v<P, double*>) *p = parseNumber(value);
     else if constexpr (std::is_same_v<P, std::string*>) *p = unquote(value);

@@ -17,6 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr double kMaxWaitMs = 3600000;  // one `wait`: an hour of game time
+
 std::string show(double v) {
   std::ostringstream s;
   s << v;
@@ -149,6 +151,9 @@ void registerRuntimeCommands() {
     a.expectCount(1, 1);
     double ms = a.number(0);
     if (ms < 0) throw ScriptError("'wait': the time cannot go back");
+    // The clock runs every tick of the wait: an hour of game time is about a second of CPU.
+    if (ms > kMaxWaitMs)
+      throw ScriptError("'wait': at most 3600000 ms (an hour) at a time, not " + a.at(0));
     ctx.wait(ms);
   });
   addCommand("press", "press PATH", [](Context& ctx, const Args& a) {
@@ -221,6 +226,11 @@ void registerRuntimeCommands() {
   addCommand("scene", "scene FOLDER SYMBOL", [](Context& ctx, const Args& a) {
     a.expectCount(2, 2);
     fs::path folder = ctx.locate(a.at(0));
+    // The loader reads every file below the folder: the top of a file system is no scenes folder.
+    std::error_code ec;
+    const fs::path whole = fs::absolute(folder, ec).lexically_normal();
+    if (whole.relative_path().empty() || whole.relative_path() == ".")
+      throw ScriptError("'scene': '" + a.at(0) + "' is the top of the file system, not a scenes folder");
     rt::BehaviourRegistry behaviours = ctx.sceneBehaviours;
     rt::SymbolLibrary library = rt::loadScenes(folder, behaviours);
     if (!library.find(a.at(1))) throw ScriptError("'scene': no symbol '" + a.at(1) + "' in " + a.at(0));

@@ -2,6 +2,7 @@
 // the run of a file (every line's command is looked up before the first one runs, so a typo on the
 // last line is reported before a long run).
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -337,6 +338,8 @@ void runLine(Context& ctx, const std::string& line) {
 }
 
 Outcome runScriptFile(const fs::path& file, const RunOptions& options) {
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) return {2, file.string() + ": is a folder, not a script"};
   std::ifstream in(file, std::ios::binary);
   if (!in) return {2, file.string() + ": cannot be read"};
   std::ostringstream text;
@@ -369,11 +372,27 @@ int runMain(int argc, char** argv, std::ostream& err) {
     err << "usage: escape-script [--data-dir DIR] FILE...\n";
     return 2;
   }
+  // Pictures rasterised for screenshots are kept in a temporary folder of this run, never in the
+  // player's cache (unless ESCAPE_RASTERS names a folder already).
+  fs::path rasters;
+  if (const char* own = std::getenv("ESCAPE_RASTERS"); !own || !*own) {
+    try {
+      rasters = freshTempDir();
+      ::setenv("ESCAPE_RASTERS", rasters.c_str(), 1);
+    } catch (const ScriptError&) {
+      rasters.clear();
+    }
+  }
   int worst = 0;
   for (const fs::path& f : files) {
     Outcome o = runScriptFile(f, options);
     if (o.code != 0) err << o.message << "\n";
     worst = std::max(worst, o.code);
+  }
+  if (!rasters.empty()) {
+    ::unsetenv("ESCAPE_RASTERS");
+    std::error_code ec;
+    fs::remove_all(rasters, ec);
   }
   return worst;
 }

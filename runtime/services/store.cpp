@@ -76,7 +76,31 @@ std::optional<StoreValue> fromJson(const json& j) {
 
 std::string encodeStoreValue(const StoreValue& value) { return toJson(value).dump(); }
 
+namespace {
+// How deep lists nest, read from the text in one pass (brackets inside strings do not count), so
+// that a value nested too deeply is refused before anything recursive sees it.
+bool nestsWithin(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (const char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+}  // namespace
+
 std::optional<StoreValue> decodeStoreValue(const std::string& text) {
+  if (!nestsWithin(text, kMaxStoreDepth)) return std::nullopt;
   json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded()) return std::nullopt;
   return fromJson(j);

@@ -50,7 +50,11 @@ class Store {
 // always with one (2.0 stays a number), so every type reads back as it was written. Numbers that
 // JSON cannot hold (infinities, NaN) are written as {"number":"inf"|"-inf"|"nan"}.
 std::string encodeStoreValue(const StoreValue& value);
-// nullopt for text that is not a value of this form (an integer outside 32 bits among them).
+// How deep stored lists may nest (a list holding a list is 2 deep). The game's own values are a
+// few deep; a deeper one is damage, and reading it must not exhaust the stack.
+inline constexpr int kMaxStoreDepth = 64;
+// nullopt for text that is not a value of this form (an integer outside 32 bits among them, or
+// lists nested deeper than kMaxStoreDepth).
 std::optional<StoreValue> decodeStoreValue(const std::string& text);
 // What one key adds to `size()`: the bytes of the key and of its stored form.
 std::size_t storedBytes(const std::string& key, const StoreValue& value);

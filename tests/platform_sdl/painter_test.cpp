@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -372,19 +374,60 @@ TEST(RasterCache, KeepsLargeRastersBetweenRunsAndRemakesDamagedFiles) {
     EXPECT_EQ(second.writes(), 0);
     EXPECT_TRUE(same(s.get(), made.get())) << "read back pixel for pixel";
   }
-  for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::resize_file(e.path(), 30);
-  {
+  // Damage of three kinds: pixels changed under a good header, a header that claims another size
+  // (the file's length to match), and a file cut off. Each is made again, never drawn.
+  auto damage = [&](const std::function<void(std::string&)>& change) {
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      std::ifstream in(e.path(), std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      in.close();
+      change(bytes);
+      std::ofstream(e.path(), std::ios::binary | std::ios::trunc) << bytes;
+    }
+  };
+  const std::function<void(std::string&)> damages[] = {
+      [](std::string& b) { b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x55); },
+      [](std::string& b) {
+        const std::uint32_t w = 200, h = 300;  // the same pixels, claimed the other way round
+        std::memcpy(&b[4], &w, 4);
+        std::memcpy(&b[8], &h, 4);
+      },
+      [](std::string& b) { b.resize(30); },
+  };
+  for (const auto& change : damages) {
+    damage(change);
     platform::RasterCache third(dir);
     SurfacePtr s(third.rasterise(doc, 300, 200));
-    EXPECT_EQ(third.reads(), 0) << "a cut-off file is not trusted";
+    EXPECT_EQ(third.reads(), 0) << "a damaged file is not trusted";
+    EXPECT_EQ(third.writes(), 1) << "and is made again";
     EXPECT_TRUE(same(s.get(), made.get()));
   }
   std::filesystem::remove_all(dir);
 }
 
+// Numbers from scene data or a script that once reached an int conversion unchecked, and texts long
+// enough to overflow the font engine's stack: all drawn (or left out) without a fault.
+TEST_F(PainterTest, HugeSizesAndLongTextsDrawWithoutFault) {
+  rt::ArtSpec wide;
+  wide.kind = rt::ArtSpec::Kind::Rect;
+  wide.box = {0, 0, 3e9, 10};
+  wide.fill = rt::Color{200, 10, 10, 255};
+  addArt(wide);
+  addArt(wide, rt::Affine{1e10, 0, 0, 1e10, 0, 0});
+  addText("Hello", {0, 0, 3e9, 40}, rt::TextAlign::Left, 1e10);
+  addText(std::string(8 << 20, 'w') + " end", {100, 100, 200, 200}, rt::TextAlign::Center, 12);
+  SurfacePtr s = render();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(platform::drawableText(std::string(5000, 'a')).size(), platform::kMaxDrawnTextBytes);
+  std::string mixed = std::string(platform::kMaxDrawnTextBytes - 1, 'a') + "\xc3\xa9tage";
+  EXPECT_EQ(platform::drawableText(mixed).size(), platform::kMaxDrawnTextBytes - 1) << "no character cut in two";
+}
+
 TEST(PixelSizes, AreExactWhenSmallAndStepUpWhenLarge) {
+  // Sizes beyond an int (a scale of 1e10, a width of 3e9) and not-a-number once overflowed the cast.
   struct Case { double n; int want; } cases[] = {
-      {0, 0}, {1, 1}, {31.2, 32}, {32, 32}, {33, 34}, {100, 100}, {101, 104}, {300, 304}, {1e9, 4096}};
+      {0, 0}, {1, 1}, {31.2, 32}, {32, 32}, {33, 34}, {100, 100}, {101, 104}, {300, 304}, {1e9, 4096},
+      {3e9, 4096}, {1e10 * 800, 4096}, {1e300, 4096}, {-5, 0}, {NAN, 0}, {INFINITY, 4096}};
   for (const Case& c : cases) EXPECT_EQ(platform::quantisePixels(c.n), c.want) << c.n;
 }
 

@@ -31,10 +31,10 @@ TEST(Tick, StepsRunInTheDocumentedOrder) {
   root.addFrameScript(2, [&] { order.push_back("timeline"); });
   root.on(EventType::EnterFrame, [&](Event&) { order.push_back("enter-frame"); });
   box.on(EventType::Press, [&](Event&) { order.push_back("input"); });
+  rt->pointerDown(10, 10);
   rt->post([&] { order.push_back("posted"); });
   rt->setTimeout(1, [&] { order.push_back("timer"); });
   rt->tweens().to(box, 0.001, TweenTo{}.fade(0.5), Ease::Linear, [&] { order.push_back("tween"); });
-  rt->pointerDown(10, 10);
   rt->tick();
   EXPECT_EQ(order, (std::vector<std::string>{"input", "posted", "timer", "tween", "timeline", "enter-frame"}));
 }

@@ -125,17 +125,34 @@ TEST_F(InputTest, EventsBubbleWithTargetAndCurrentTarget) {
   EXPECT_EQ(seen, (std::vector<P>{{"button", "button"}, {"panel", "button"}})) << "stopped at the panel";
 }
 
-TEST_F(InputTest, BubblingStopsWhenTheObjectLeavesTheTree) {
-  std::vector<std::string> seen;
-  button_->on(EventType::Press, [&](Event&) {
-    seen.push_back("button");
-    rt->root()->removeChild(panel_);  // the panel, and the button with it, leave the tree
-  });
-  panel_->on(EventType::Press, [&](Event&) { seen.push_back("panel"); });
-  rt->root()->on(EventType::Press, [&](Event&) { seen.push_back("root"); });
-  rt->pointerDown(120, 120);
-  rt->tick();
-  EXPECT_EQ(seen, std::vector<std::string>{"button"});
+// The path and the target are fixed when dispatch starts: a handler that removes the hit object,
+// or its parent, neither rewrites `target` nor keeps the rest of the path from hearing.
+TEST_F(InputTest, HandlerRemovingThePathKeepsTargetAndEveryListener) {
+  struct Case {
+    const char* what;
+    std::function<void(InputTest&)> remove;
+  };
+  const Case cases[] = {
+      {"the hit object removes itself", [](InputTest& t) { t.panel_->removeChild(t.button_); }},
+      {"the hit object's parent is removed", [](InputTest& t) { t.rt->root()->removeChild(t.panel_); }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    std::vector<std::string> seen;  // "currentTarget<-target"
+    auto record = [&](Event& e) {
+      auto target = e.target.lock();
+      seen.push_back(e.currentTarget.lock()->name + "<-" + (target ? target->name : "gone"));
+    };
+    button_->on(EventType::Press, [&, remove = c.remove](Event& e) {
+      record(e);
+      remove(*this);
+    });
+    panel_->on(EventType::Press, record);
+    rt->root()->on(EventType::Press, record);
+    rt->pointerDown(120, 120);
+    rt->tick();
+    EXPECT_EQ(seen, (std::vector<std::string>{"button<-button", "panel<-button", "root<-button"})) << c.what;
+  }
 }
 
 TEST_F(InputTest, ListenerAddedDuringDispatchWaitsForTheNextEvent) {

@@ -116,15 +116,31 @@ TEST(Tweens, StartedInACompletionBeginsOnTheNextStep) {
   EXPECT_DOUBLE_EQ(o->x, 15);
 }
 
-TEST(Tweens, TweenOfADestroyedObjectIsDropped) {
+// Its completion often unlocks the input: an object that goes away mid-animation must not leave
+// the lock on. The tween ends at its own time, completing once.
+TEST(Tweens, TweenWhoseObjectIsGoneStillCompletesOnTime) {
   auto o = std::make_shared<DisplayObject>();
   Tweens tw;
-  bool done = false;
-  tw.to(*o, 0.1, TweenTo{}.fade(0), Ease::Linear, [&] { done = true; });
+  int done = 0;
+  const TweenId id = tw.to(*o, 0.1, TweenTo{}.fade(0), Ease::Linear, [&] { ++done; });
+  tw.step(50);
   o.reset();
-  tw.step(200);
-  EXPECT_FALSE(done);
+  tw.step(40);
+  EXPECT_EQ(done, 0) << "not before its time";
+  EXPECT_TRUE(tw.running(id));
+  tw.step(10);
+  EXPECT_EQ(done, 1);
+  tw.step(100);
+  EXPECT_EQ(done, 1);
   EXPECT_EQ(tw.count(), 0u);
+
+  // Cancelled, it ends without its completion even so.
+  auto q = std::make_shared<DisplayObject>();
+  const TweenId cancelled = tw.to(*q, 0.1, TweenTo{}.fade(0), Ease::Linear, [&] { ++done; });
+  q.reset();
+  tw.cancel(cancelled);
+  tw.step(200);
+  EXPECT_EQ(done, 1);
 }
 
 TEST(Tweens, CancelAllOfOneObjectLeavesTheOthers) {

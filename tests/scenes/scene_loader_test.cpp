@@ -205,6 +205,21 @@ const Fault kFaults[] = {
      "bad.json: symbol 'a': child 'm': motion keyframe 1: frame 5 is outside the symbol's 2 frames"},
     {"symbol containing itself", R"({"symbols": {"a": {"children": [{"name": "b", "symbol": "b"}]}, "b": {"children": [{"name": "x", "symbol": "a"}]}}})",
      "bad.json: symbol 'b': child 'x': symbol 'a' contains itself (a > b > a)"},
+    // Numbers the loader once wrapped or passed to an allocation unchecked.
+    {"frames beyond the limit", R"({"symbols": {"a": {"frames": 2147483647}}})",
+     "bad.json: symbol 'a': frames must be at most 10000, not 2147483647"},
+    {"frames beyond 32 bits", R"({"symbols": {"a": {"frames": 4294967309}}})",
+     "bad.json: symbol 'a': field 'frames': 4294967309 is beyond the whole numbers the game counts with"},
+    {"label beyond 32 bits", R"({"symbols": {"a": {"frames": 3, "labels": {"end": 4294967298}}}})",
+     "bad.json: symbol 'a': label 'end': 4294967298 is beyond the whole numbers the game counts with"},
+    {"span beyond 32 bits", R"({"symbols": {"a": {"frames": 3, "art": [{"rect": [0, 0, 1, 1], "frames": [1, -4294967295]}]}}})",
+     "bad.json: symbol 'a': a span's last frame: -4294967295 is beyond the whole numbers the game counts with"},
+    {"number beyond a double", R"({"symbols": {"a": {"art": [{"rect": [0, 0, 1e400, 1]}]}}})",
+     "bad.json: bad JSON at line 1, column 48: number overflow parsing '1e400'"},
+    {"key twice in a children object", R"({"symbols": {"a": {"children": {"x": {"k": 1, "k": 2}}}}})",
+     "bad.json: symbol 'a': field 'k' is given twice"},
+    {"svg path out of the scenes folder", R"({"symbols": {"a": {"art": [{"svg": "art/../../secret.svg", "box": [0, 0, 1, 1]}]}}})",
+     "bad.json: symbol 'a': svg 'art/../../secret.svg' must be a path within the scenes folder"},
     {"field given twice in a child", R"({"symbols": {"a": {"children": [{"symbol": "a2", "x": 1, "x": 2}]}, "a2": {}}})",
      "bad.json: symbol 'a': child #1: field 'x' is given twice"},
 };
@@ -229,6 +244,55 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FaultyScene, ::testing::ValuesIn(kFaults), [](co
     if (!isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
 });
+
+// Scene data big or deep enough to exhaust the stack, the memory or the patience of a draw is
+// refused with the limit and the symbol named.
+TEST(SceneLimits, DeepAndLongDataIsRefusedNamingTheFileAndSymbol) {
+  auto chainOf = [](int n) {
+    std::string t = R"({"symbols": {)";
+    for (int i = 0; i < n; ++i) {
+      if (i) t += ", ";
+      t += "\"s" + std::to_string(i) + "\": {";
+      if (i + 1 < n) t += R"("children": [{"symbol": "s)" + std::to_string(i + 1) + "\"}]";
+      t += "}";
+    }
+    return t + "}}";
+  };
+  const std::string megabyte(1 << 20, 'w');  // the play-test used 10 MB; one shows the same
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"a chain of 30,000 symbols", chainOf(30000),
+       "bad.json: symbol 's255': child #1: symbols are placed within each other more than 256 deep (s0 > s1 > s2 > s3 > "
+       "... > s252 > s253 > s254 > s255 > s256)"},
+      {"a chain 256 deep", chainOf(256), ""},
+      {"a megabyte of text", R"({"symbols": {"a": {"art": [{"text": ")" + megabyte + R"(", "box": [0, 0, 9, 9]}]}}})",
+       "bad.json: symbol 'a': art piece 1 is 1048576 bytes long, more than 4096"},
+      {"a textfield's text", R"({"symbols": {"a": {"children": [{"name": "t", "textfield": {"text": ")" +
+                                 std::string(5000, 'w') + R"(", "box": [0, 0, 9, 9]}}]}}})",
+       "bad.json: symbol 'a': child 't': the textfield's text is 5000 bytes long, more than 4096"},
+      {"a long icon name", R"({"symbols": {"a": {"art": [{"icon": ")" + std::string(200000, 'i') + R"(", "box": [0, 0, 9, 9]}]}}})",
+       "bad.json: symbol 'a': the icon's name is 200000 bytes long, more than 128"},
+      {"a megabyte svg name", R"({"symbols": {"a": {"art": [{"svg": ")" + megabyte + R"(", "box": [0, 0, 9, 9]}]}}})",
+       "bad.json: symbol 'a': the svg's path is 1048576 bytes long, more than 256"},
+      {"lists 100,000 deep", R"({"symbols": {"a": {"art": )" + std::string(100000, '[') + std::string(100000, ']') + "}}}",
+       "bad.json: symbol 'a': lists and objects nest deeper than 64"},
+  };
+  for (const Case& c : cases) {
+    rt::SymbolLibrary lib;
+    std::string message;
+    try {
+      rt::loadSceneText(lib, c.text, "bad.json", kData / "good");
+      rt::checkLibrary(lib, {});
+    } catch (const rt::SceneError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, c.message) << c.what;
+  }
+}
 
 // Whole folders: files read in path order, names shown from the scenes folder down, checks across files.
 class SceneFolder : public ::testing::Test {
@@ -277,6 +341,12 @@ TEST_F(SceneFolder, SvgFilesAreFoundFromTheScenesFolderAndOtherFilesIgnored) {
   EXPECT_EQ(loadError(), "accepted");
   write("rooms/s.json", R"({"symbols": {"s": {"art": [{"svg": "rooms/pic.svg", "box": [0, 0, 10, 10]}]}}})");
   EXPECT_EQ(loadError(), "scenes/rooms/s.json: symbol 's': svg file 'rooms/pic.svg' is missing");
+}
+
+TEST_F(SceneFolder, ASceneFileLinkThatLoopsIsRefusedByName) {
+  write("a.json", R"({"symbols": {"a": {}}})");
+  fs::create_symlink("loop.json", dir / "scenes" / "loop.json");
+  EXPECT_EQ(loadError(), "scenes/loop.json: cannot be read: Too many levels of symbolic links");
 }
 
 TEST_F(SceneFolder, AMissingFolderIsAClearError) {

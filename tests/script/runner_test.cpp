@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -100,6 +102,14 @@ TEST(Outcomes, CodesAndLines) {
       {"missing expected present", kBoard + "expect missing @knob\n", 1,
        "t.escape:2: expected @knob to be missing but saw it on the stage"},
       {"lock", kBoard + "expect locked true\n", 1, "t.escape:2: expected locked true but saw false"},
+      // A wait that would never return, numbers no int holds, and a scenes folder that is the
+      // whole file system.
+      {"endless wait", kBoard + "wait 1e300\n", 2, "t.escape:2: 'wait': at most 3600000 ms (an hour) at a time, not 1e300"},
+      {"whole number beyond an int", "launch ads=none\nset MyVar.total 1e300\n", 2,
+       "t.escape:2: expected a whole number, got '1e300'"},
+      {"infinite whole number", "launch ads=none\nset MyVar.total inf\n", 2, "t.escape:2: expected a whole number, got 'inf'"},
+      {"the top of the file system as scenes", "scene / board\n", 2,
+       "t.escape:1: 'scene': '/' is the top of the file system, not a scenes folder"},
   }, [](const std::string& text) { return run(text); });
 }
 
@@ -262,12 +272,43 @@ TEST_F(Files, EachFileStartsFreshAndTheWorstOutcomeCounts) {
   EXPECT_EQ(main({open, write("typo.escape", "wiat 5\n"), bad}, &err), 2);
   EXPECT_EQ(main({}, &err), 2);
   EXPECT_EQ(main({(dir / "none.escape").string()}, &err), 2);
+  // A folder given as the script ran nothing and passed.
+  EXPECT_EQ(main({dir.string()}, &err), 2);
+  EXPECT_EQ(err, dir.string() + ": is a folder, not a script\n");
 }
 
 TEST_F(Files, SceneFoldersAreFoundBesideTheScript) {
   fs::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes/s.json") << R"({"symbols": {"s": {"frames": 2, "autoplay": false}}})";
   EXPECT_EQ(main({write("beside.escape", "scene scenes s\nexpect root.frame 1\n")}), 0);
+}
+
+// Screenshots rasterise pictures; those kept for later went to the player's own cache.
+TEST_F(Files, ScreenshotsKeepTheirRastersOutOfThePlayersCache) {
+  auto saved = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const auto home = saved("HOME"), xdg = saved("XDG_CACHE_HOME"), own = saved("ESCAPE_RASTERS");
+  ::setenv("HOME", (dir / "home").c_str(), 1);
+  ::unsetenv("XDG_CACHE_HOME");
+  ::unsetenv("ESCAPE_RASTERS");
+  fs::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes/s.json")
+      << R"({"symbols": {"s": {"art": [{"ellipse": [0, 0, 800, 480], "fill": "#336699", "to": "#993366"}]}}})";
+  const std::string shot = (dir / "shot.png").string();
+  std::string err;
+  const int code = main({write("shot.escape", "scene scenes s\nscreenshot " + shot + "\n")}, &err);
+  auto restore = [](const char* name, const std::optional<std::string>& v) {
+    if (v) ::setenv(name, v->c_str(), 1);
+    else ::unsetenv(name);
+  };
+  restore("HOME", home);
+  restore("XDG_CACHE_HOME", xdg);
+  restore("ESCAPE_RASTERS", own);
+  EXPECT_EQ(code, 0) << err;
+  EXPECT_TRUE(fs::exists(shot));
+  EXPECT_FALSE(fs::exists(dir / "home" / ".cache")) << "rasters were kept in the player's cache";
 }
 
 TEST_F(Files, TheStoreFolderIsFreshPerFileUnlessGiven) {

@@ -83,6 +83,15 @@ std::vector<TypeCase> typeCases() {
   };
 }
 
+TEST(StoreValueCodec, NestingIsBoundedAndBracketsInTextDoNotCount) {
+  auto nested = [](int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); };
+  EXPECT_TRUE(rt::decodeStoreValue(nested(rt::kMaxStoreDepth)).has_value());
+  EXPECT_FALSE(rt::decodeStoreValue(nested(rt::kMaxStoreDepth + 1)).has_value());
+  EXPECT_FALSE(rt::decodeStoreValue(nested(50000)).has_value());
+  const std::string text = "[\"" + std::string(200, '[') + "\\\"[\"]";
+  EXPECT_EQ(rt::decodeStoreValue(text), StoreValue(StoreList{std::string(200, '[') + "\"["}));
+}
+
 TEST(SqliteStore, EveryTypeReadsBackExactlyInANewProcess) {
   TempDir dir;
   const auto file = dir / "kestrel06.db";
@@ -235,6 +244,13 @@ void makeBadValue(const std::filesystem::path& f) {
   makeSqlite(f, "PRAGMA journal_mode=DELETE; INSERT INTO entries VALUES('bad', '{not json');");
 }
 
+// 50,000 nested lists: decoding them recursively overflowed the stack at every start.
+void makeDeeplyNestedValue(const std::filesystem::path& f) {
+  { SqliteStore(f, {}).set("good", true); }
+  const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+  makeSqlite(f, ("PRAGMA journal_mode=DELETE; INSERT INTO entries VALUES('deep', '" + deep + "');").c_str());
+}
+
 void makeTruncated(const std::filesystem::path& f) {
   {
     SqliteStore store(f, {});
@@ -257,6 +273,7 @@ TEST(SqliteStore, AnUnreadableDatabaseIsMovedAsideAndTheStoreStartsEmpty) {
       {"an entries table without our marks", makeUnmarkedEntries, "not a store of this game"},
       {"a newer layout", makeNewerVersion, "version 2"},
       {"a value that is not ours", makeBadValue, "bad"},
+      {"a value nested 50,000 deep", makeDeeplyNestedValue, "damaged value under key 'deep'"},
       {"a file cut in half", makeTruncated, ""},
       {"a folder in the file's place", makeFolder, ""},
   };
