@@ -14,6 +14,7 @@ const Kestrel = (() => {
   let icons = {};          // the game's pictures from the icon set
   let lastFrame = null;    // the last frame drawn, to draw again after a resize or a late picture
   let sx = 1, sy = 1;
+  const stats = { firstFrameMs: null, paints: 0, paintMs: 0 };
 
   const show = (id, on) => document.getElementById(id).classList.toggle("shown", on);
 
@@ -303,15 +304,19 @@ const Kestrel = (() => {
     audio, keepAwake,
     setArt(table) { art = table; },
     drawFrame(numbers, texts, overlays) {
-      show("loading", false);
+      const started = performance.now();
+      if (stats.firstFrameMs === null) { stats.firstFrameMs = started; show("loading", false); }
       lastFrame = [numbers.slice(), texts, overlays];
       paint(numbers, texts, overlays);
+      stats.paints += 1;
+      stats.paintMs += performance.now() - started;
     },
     ended() { show("ended", true); },
     failed(why) { show("loading", false); document.getElementById("failed-why").textContent = why; show("failed", true); },
     ready: iconsLoaded,
-    // For the browser tests: what the game shows, in stage units.
-    get stageScale() { return [sx, sy]; },
+    // For the browser tests and the benchmark: when the first frame was drawn, painting time.
+    stats,
+    overlayItems: () => (lastFrame ? lastFrame[2] : []),
   };
 })();
 

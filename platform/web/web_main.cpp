@@ -93,9 +93,13 @@ EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, double x, double y) {
   const rt::Point p{x, y};
   if (kind == 0) {
     g.overlayCaptured = false;
-    for (rt::Overlay* o : g.overlays()) {
-      if (o && o->showing() && o->takesTouches()) {
-        o->pointerDown(p);
+    // The topmost overlay that shows gets the press first (the dialog above an advert); one that
+    // uses it, as a banner's button does, or that takes every touch keeps it from the stage.
+    const std::vector<rt::Overlay*> overlays = g.overlays();
+    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) {
+      rt::Overlay* o = *it;
+      if (!o || !o->showing()) continue;
+      if (o->pointerDown(p) || o->takesTouches()) {
         g.overlayCaptured = true;
         g.dirty = true;
         return;
@@ -159,6 +163,14 @@ EMSCRIPTEN_KEEPALIVE const char* web_bounds(const char* name) {
     text = std::to_string(b.x) + " " + std::to_string(b.y) + " " + std::to_string(b.w) + " " + std::to_string(b.h);
   }
   return text.c_str();
+}
+
+// The frame a named clip shows, 0 when it is not shown or is no clip.
+EMSCRIPTEN_KEEPALIVE int web_frame(const char* name) {
+  rt::Clip* root = theGame ? theGame->runtime->root() : nullptr;
+  rt::DisplayObject* o = root ? root->findDeep(name) : nullptr;
+  rt::Clip* clip = o ? o->asClip() : nullptr;
+  return clip && clip->onStage() ? clip->currentFrame() : 0;
 }
 
 }  // extern "C"
