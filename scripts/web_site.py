@@ -18,13 +18,16 @@ site = pathlib.Path(sys.argv[2])
 site.mkdir(parents=True, exist_ok=True)
 icon_set = json.loads((root / "node_modules/@iconify-json/game-icons/icons.json").read_text())
 
+aliases = icon_set.get("aliases", {})
 names = set()
 for scene in (root / "scenes").rglob("*.json"):
     names.update(re.findall(r'"icon"\s*:\s*"([a-z0-9-]+)"', scene.read_text()))
+# The item table and the house adverts name their pictures in code: every quoted word there that
+# is a picture of the set ("clockwork" as well as "lantern-flame").
 for source in list((root / "inventory").glob("*.cpp")) + [root / "platform/local_ads.cpp", root / "platform/local_rating.cpp"]:
-    names.update(re.findall(r'"([a-z0-9]+(?:-[a-z0-9]+)+)"', source.read_text()))
+    names.update(n for n in re.findall(r'"([a-z0-9]+(?:-[a-z0-9]+)*)"', source.read_text())
+                 if n in icon_set["icons"] or n in aliases)
 
-aliases = icon_set.get("aliases", {})
 icons = {}
 for name in sorted(names):
     real = aliases.get(name, {}).get("parent", name)

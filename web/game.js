@@ -197,8 +197,9 @@ const Kestrel = (() => {
   }
   function pointer(kind, e) {
     e.preventDefault();
+    // A phone's browser lets sound start only on the release of a touch, a mouse on its press.
+    audio.unlock();
     if (kind === 0) {
-      audio.unlock();
       if (pointerId !== null) return;  // a second finger is not a second pointer
       pointerId = e.pointerId;
       canvas.setPointerCapture && canvas.setPointerCapture(e.pointerId);
@@ -216,6 +217,7 @@ const Kestrel = (() => {
   for (const type of ["contextmenu", "touchstart", "touchmove", "gesturestart", "dblclick"])
     document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
   window.addEventListener("keydown", (e) => {
+    audio.unlock();
     const name = e.key === "Escape" ? "escape" : e.key === "Backspace" || e.key === "BrowserBack" ? "back" : e.key.toLowerCase();
     if (self.Module && Module._web_key) {
       const bytes = new TextEncoder().encode(name + "\0");
@@ -227,9 +229,18 @@ const Kestrel = (() => {
   });
 
   // --- Lifecycle and network -----------------------------------------------------------------
-  document.addEventListener("visibilitychange", () => {
-    if (self.Module && Module._web_visibility) Module._web_visibility(document.hidden ? 0 : 1);
-  });
+  // A hidden page, or a phone held upright behind the "turn your phone" screen, rests the game.
+  const upright = window.matchMedia("(orientation: portrait) and (max-width: 900px)");
+  let active = true;
+  function activeChanged() {
+    const now = !document.hidden && !upright.matches;
+    if (now === active) return;
+    active = now;
+    if (self.Module && Module._web_visibility) Module._web_visibility(now ? 1 : 0);
+  }
+  document.addEventListener("visibilitychange", activeChanged);
+  upright.addEventListener("change", activeChanged);
+  const started = () => { active = true; activeChanged(); };  // a page opened upright rests at once
   window.addEventListener("pagehide", () => { if (self.Module && Module._web_exiting) Module._web_exiting(); });
   for (const type of ["online", "offline"])
     window.addEventListener(type, () => { if (self.Module && Module._web_network_changed) Module._web_network_changed(); });
@@ -247,6 +258,7 @@ const Kestrel = (() => {
   // --- Sound: the three sounds made here, started on the first touch -------------------------
   const audio = (() => {
     let context = null, buffers = {}, playing = [];
+    let music = null;  // the loop asked for before the first touch, started with the sound
     const C_MAJOR = [261.63, 329.63, 392.0, 523.25, 392.0, 329.63];
     function make() {
       const rate = context.sampleRate;
@@ -273,13 +285,19 @@ const Kestrel = (() => {
         context = new AC();
         make();
       }
-      if (context.state === "suspended") context.resume();
+      if (context.state === "suspended") context.resume().catch(() => {});
+      if (music) {
+        const { name, startMs, loops, asked } = music;
+        music = null;
+        start(name, (startMs + performance.now() - asked) / 1000, loops !== 1);
+      }
     }
     function start(name, offset, loop) {
       if (!context || !buffers[name]) return;
       const source = context.createBufferSource();
       source.buffer = buffers[name];
       source.loop = loop;
+      source.name = name;
       source.connect(context.destination);
       source.start(0, offset % source.buffer.duration);
       playing.push(source);
@@ -288,8 +306,14 @@ const Kestrel = (() => {
     return {
       unlock,
       once: (name) => start(name, 0, false),
-      loop: (name, startMs, loops) => start(name, startMs / 1000, loops !== 1),
-      stopAll: () => { for (const s of playing) try { s.stop(); } catch (e) {} playing = []; },
+      loop: (name, startMs, loops) => {
+        if (context) start(name, startMs / 1000, loops !== 1);
+        else music = { name, startMs, loops, asked: performance.now() };
+      },
+      stopAll: () => { music = null; for (const s of playing) try { s.stop(); } catch (e) {} playing = []; },
+      // For the browser tests: whether sound runs and what plays.
+      state: () => (context ? context.state : "none"),
+      playing: () => playing.map((s) => s.name),
       has: (name) => name in buffers,
     };
   })();
@@ -301,15 +325,15 @@ const Kestrel = (() => {
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
 
   return {
-    audio, keepAwake,
+    audio, keepAwake, started,
     setArt(table) { art = table; },
     drawFrame(numbers, texts, overlays) {
-      const started = performance.now();
-      if (stats.firstFrameMs === null) { stats.firstFrameMs = started; show("loading", false); }
+      const begun = performance.now();
+      if (stats.firstFrameMs === null) { stats.firstFrameMs = begun; show("loading", false); }
       lastFrame = [numbers.slice(), texts, overlays];
       paint(numbers, texts, overlays);
       stats.paints += 1;
-      stats.paintMs += performance.now() - started;
+      stats.paintMs += performance.now() - begun;
     },
     ended() { show("ended", true); },
     failed(why) { show("loading", false); document.getElementById("failed-why").textContent = why; show("failed", true); },
@@ -317,6 +341,7 @@ const Kestrel = (() => {
     // For the browser tests and the benchmark: when the first frame was drawn, painting time.
     stats,
     overlayItems: () => (lastFrame ? lastFrame[2] : []),
+    missingIcons: () => art.filter((a) => a.kind === "icon" && !(icons.icons && icons.icons[a.icon])).map((a) => a.icon),
   };
 })();
 
@@ -326,4 +351,5 @@ var Module = {
   printErr: (text) => console.warn(text),
   // The icons are wanted before the first frame is drawn.
   preRun: [() => { addRunDependency("icons"); Kestrel.ready.then(() => removeRunDependency("icons")); }],
+  postRun: [() => Kestrel.started()],
 };

@@ -51,7 +51,9 @@ export async function serveSite() {
 export async function openBrowser(viewport = PHONE, touch = true) {
   const profile = mkdtempSync(join(tmpdir(), "kestrel-web-"));
   const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync"];
+                "--disable-component-update", "--disable-sync",
+                // Sound only after a touch, as on a phone.
+                "--autoplay-policy=user-gesture-required"];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args, viewport,
@@ -114,4 +116,23 @@ export async function run(name, body) {
     console.error(`FAIL ${name}: ${e.stack || e}`);
     process.exitCode = 1;
   }
+}
+
+// Mean absolute difference per channel of two PNGs of the same size, worked out by the browser.
+export async function meanDifference(page, a, b) {
+  return page.evaluate(async ([a, b]) => {
+    const pixels = async (base64) => {
+      const image = await createImageBitmap(await (await fetch("data:image/png;base64," + base64)).blob());
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const ctx = canvas.getContext("2d");
+      ctx.drawImage(image, 0, 0);
+      return ctx.getImageData(0, 0, image.width, image.height);
+    };
+    const [x, y] = [await pixels(a), await pixels(b)];
+    if (x.width !== y.width || x.height !== y.height) throw new Error(`sizes ${x.width}x${x.height} and ${y.width}x${y.height}`);
+    let sum = 0, count = 0;
+    for (let i = 0; i < x.data.length; i += 4)
+      for (let c = 0; c < 3; ++c) { sum += Math.abs(x.data[i + c] - y.data[i + c]); ++count; }
+    return sum / count;
+  }, [a.toString("base64"), b.toString("base64")]);
 }

@@ -22,6 +22,21 @@ await P.withSite(async (url) => {
       await G.expectScreen(page, "f1");
     });
 
+    await P.run("sound starts with the first touches and the rooms' music plays", async () => {
+      const sound = await page.evaluate(() => [Kestrel.audio.state(), Kestrel.audio.playing()]);
+      if (sound[0] !== "running" || !sound[1].includes("bgSound")) throw new Error(`sound: ${JSON.stringify(sound)}`);
+    });
+
+    await P.run("a phone held upright is asked to turn", async () => {
+      const turn = () => page.evaluate(() => getComputedStyle(document.getElementById("turn")).display);
+      await page.setViewportSize({ width: P.PHONE.height, height: P.PHONE.width });
+      const upright = await turn();
+      await page.setViewportSize(P.PHONE);
+      if (upright !== "flex" || (await turn()) !== "none") throw new Error(`the turn screen: ${upright} upright`);
+      await G.advance(page, 200);
+      await G.expectScreen(page, "f1");
+    });
+
     await P.run("a reload continues the saved game", async () => {
       await page.reload();
       await G.toTitle(page, url);
@@ -67,6 +82,11 @@ await P.withSite(async (url) => {
       } finally {
         await context.setOffline(false);
       }
+    });
+
+    await P.run("every picture the scenes name is on the page", async () => {
+      const missing = await page.evaluate(() => Kestrel.missingIcons());
+      if (missing.length) throw new Error(`drawn as placeholders: ${[...new Set(missing)].join(", ")}`);
     });
 
     await P.run("no script errors on the page", async () => {
