@@ -4,8 +4,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <locale>
+#include <optional>
+#include <sstream>
 
 #include "runtime/runtime.h"
 
@@ -31,6 +37,32 @@ const PropValue* DisplayObject::prop(const std::string& key) const {
   auto it = props_.find(key);
   return it == props_.end() ? nullptr : &it->second;
 }
+
+namespace {
+
+// A whole text that is one number in the "C" form, as std::from_chars reads it; not every standard
+// library has the floating-point std::from_chars and std::to_chars yet.
+std::optional<double> parseNumber(const std::string& s) {
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s[0])) || s[0] == '+') return std::nullopt;
+  std::istringstream in(s);
+  in.imbue(std::locale::classic());
+  double out = 0;
+  in >> out;
+  if (in.fail() || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
+  return out;
+}
+
+// The shortest text that reads back as the same number.
+std::string shortestText(double d) {
+  char buf[40];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, d);
+    if (std::strtod(buf, nullptr) == d) break;
+  }
+  return buf;
+}
+
+}  // namespace
 
 int DisplayObject::propInt(const std::string& key, int fallback) const {
   const PropValue* v = prop(key);
@@ -59,9 +91,7 @@ double DisplayObject::propNumber(const std::string& key, double fallback) const 
   if (auto* i = std::get_if<int>(v)) return *i;
   if (auto* d = std::get_if<double>(v)) return *d;
   if (auto* s = std::get_if<std::string>(v)) {
-    double out = 0;
-    auto [end, ec] = std::from_chars(s->data(), s->data() + s->size(), out);
-    return ec == std::errc() && end == s->data() + s->size() ? out : fallback;
+    return parseNumber(*s).value_or(fallback);
   }
   return fallback;
 }
@@ -76,9 +106,7 @@ std::string DisplayObject::propText(const std::string& key) const {
     // Whole numbers read without a fraction, as the scene data writes them.
     if (std::isfinite(*d) && *d == std::floor(*d) && std::fabs(*d) < 1e15)
       return std::to_string(static_cast<long long>(*d));
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, *d);
-    return ec == std::errc() ? std::string(buf, end) : std::string{};
+    return shortestText(*d);
   }
   return {};
 }

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <stdexcept>
 #include <typeinfo>
@@ -234,10 +235,15 @@ namespace {
 
 // Nearly every object is neither scaled nor rotated: one test of the bits for all three (a
 // rotation of -0 or any other case takes the full path, which gives the same answer).
+inline std::uint64_t bitsOf(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);  // std::bit_cast, which not every standard library has yet
+  return bits;
+}
+
 inline bool plain(const DisplayObject& o) {
-  constexpr std::uint64_t one = std::bit_cast<std::uint64_t>(1.0);
-  return (std::bit_cast<std::uint64_t>(o.rotation) | (std::bit_cast<std::uint64_t>(o.scaleX) ^ one) |
-          (std::bit_cast<std::uint64_t>(o.scaleY) ^ one)) == 0;
+  const std::uint64_t one = bitsOf(1.0);
+  return (bitsOf(o.rotation) | (bitsOf(o.scaleX) ^ one) | (bitsOf(o.scaleY) ^ one)) == 0;
 }
 
 inline bool toLocal(const DisplayObject& o, double px, double py, double& lx, double& ly) {

@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core nodejs npm
+  emscripten node-acorn chromium
 )
 
 missing=()
@@ -30,9 +31,10 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The icon set, pinned in package-lock.json.
+# The icon set and the browser tests' driver, pinned in package-lock.json.
 stamp=node_modules/.package-lock.json
-if [ ! -f node_modules/@iconify-json/game-icons/icons.json ] || [ package-lock.json -nt "$stamp" ]; then
-  echo "setup: installing the icon set"
+if [ ! -f node_modules/@iconify-json/game-icons/icons.json ] || [ ! -f node_modules/playwright-core/package.json ] ||
+   [ package-lock.json -nt "$stamp" ]; then
+  echo "setup: installing the icon set and the browser tests' driver"
   npm ci --no-audit --no-fund --loglevel=error
 fi

@@ -1,0 +1,81 @@
+// Figures of the browser build, run by hand after ./escape.sh web --build-only:
+//   node bench/web_bench.mjs
+// page load to the first frame drawn, the time of one frame of a room screen (the program's pass
+// and the page's painting of it) and the site's size compressed, as a server would send it.
+import { readdirSync, readFileSync, statSync } from "node:fs";
+import { join, relative } from "node:path";
+import { gzipSync } from "node:zlib";
+import * as P from "../tests/web/page.mjs";
+import * as G from "../tests/web/play.mjs";
+
+const FRAMES = 300;
+
+function siteFiles(dir) {
+  return readdirSync(dir).flatMap((name) => {
+    const path = join(dir, name);
+    return statSync(path).isDirectory() ? siteFiles(path) : [path];
+  });
+}
+
+function sizes() {
+  let raw = 0, packed = 0, offline = 0;
+  const kept = new Set(JSON.parse(readFileSync(join(P.site, "files.json"), "utf8")));
+  for (const file of siteFiles(P.site)) {
+    const bytes = readFileSync(file);
+    const gz = gzipSync(bytes, { level: 9 }).length;
+    raw += bytes.length;
+    packed += gz;
+    if (kept.has(relative(P.site, file)) || file.endsWith("sw.js")) offline += gz;
+  }
+  return { raw, packed, offline };
+}
+
+const mb = (n) => (n / 1048576).toFixed(2) + " MB";
+
+await P.withSite(async (url) => {
+  const browser = await P.openBrowser();
+  try {
+    const { page } = browser;
+    // A cold load, real time: from the start of navigation to the first frame the game draws.
+    await P.load(page, url);
+    const firstFrame = await page.evaluate(() => Kestrel.stats.firstFrameMs);
+    await browser.close();
+
+    const again = await P.openBrowser();
+    try {
+      const p = again.page;
+      await G.fakeClock(p);
+      await G.toTitle(p, url);
+      await G.newGame(p);
+      await p.clock.resume();  // real time from here, so the frames are the browser's own
+      // Each pass of the main loop, timed around the program's frame (its painting inside it).
+      const timing = await p.evaluate((frames) => new Promise((done) => {
+        const passes = [];
+        let begun = 0;
+        const paintsBefore = Kestrel.stats.paints, paintMsBefore = Kestrel.stats.paintMs;
+        Module.preMainLoop = () => { begun = performance.now(); };
+        Module.postMainLoop = () => {
+          passes.push(performance.now() - begun);
+          if (passes.length < frames) return;
+          Module.preMainLoop = Module.postMainLoop = undefined;
+          const paints = Kestrel.stats.paints - paintsBefore;
+          done({ passes, paints, paintMs: (Kestrel.stats.paintMs - paintMsBefore) / Math.max(1, paints) });
+        };
+      }), FRAMES);
+      // A room at rest redraws only what moves (its clock, its glows); a frame that paints is the
+      // costly one, so the painted share is given too.
+      const mean = timing.passes.reduce((a, b) => a + b, 0) / timing.passes.length;
+      const sorted = [...timing.passes].sort((a, b) => a - b);
+      const { raw, packed, offline } = sizes();
+      console.log(`page load to the first frame:  ${firstFrame.toFixed(0)} ms`);
+      console.log(`room screen, ${FRAMES} frames:     ${mean.toFixed(2)} ms a frame on average ` +
+                  `(median ${sorted[FRAMES >> 1].toFixed(2)}, slowest ${sorted[FRAMES - 1].toFixed(2)}); ` +
+                  `${timing.paints} painted, ${timing.paintMs.toFixed(2)} ms a painting`);
+      console.log(`site: ${mb(raw)}, gzip -9 ${mb(packed)} (kept offline ${mb(offline)})`);
+    } finally {
+      await again.close();
+    }
+  } finally {
+    await browser.close().catch(() => {});
+  }
+});

@@ -1,0 +1,207 @@
+// The game in the browser: builds the services of the page, loads the scenes packed beside the
+// program, starts the game and runs one pass of the runtime per animation frame of the page.
+// Touch and mouse arrive from the page already in stage units, as the one pointer.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/late_host.h"
+#include "platform/local_ads.h"
+#include "platform/local_rating.h"
+#include "platform/web/web_renderer.h"
+#include "platform/web/web_services.h"
+#include "runtime/runtime.h"
+#include "runtime/scene_loader.h"
+#include "shell/game.h"
+
+namespace {
+
+using namespace platform::web;
+
+struct WebGame {
+  WebStores stores;
+  WebNetwork network;
+  WebBrowser browser;
+  WebApplication app;
+  WebAudio audio;
+  platform::LateHost host;
+  std::unique_ptr<platform::LocalAds> ads;
+  std::unique_ptr<platform::LocalRating> rating;
+  std::unique_ptr<game::Game> game;
+  std::unique_ptr<rt::Runtime> runtime;
+  rt::RenderList list;
+  PackedFrame packed;
+  std::vector<rt::OverlayItem> overlayItems;
+  double lastMs = 0;
+  bool dirty = true;
+  bool overlayCaptured = false;  // the press went to an advert or the dialog: so do its move and release
+  bool ended = false;
+
+  std::vector<rt::Overlay*> overlays() { return {ads.get(), rating.get()}; }  // the dialog above an advert
+};
+
+WebGame* theGame = nullptr;
+
+EM_JS(void, js_failed, (const char* why), { Kestrel.failed(UTF8ToString(why)); });
+
+void trace(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+void draw(WebGame& g) {
+  g.list.commands.clear();
+  g.runtime->buildRenderList(g.list);
+  g.overlayItems.clear();
+  for (rt::Overlay* o : g.overlays())
+    if (o && o->showing()) o->items(g.overlayItems);
+  packFrame(g.list, g.overlayItems, g.packed);
+  drawFrame(g.packed);
+  g.dirty = false;
+}
+
+void frame() {
+  WebGame& g = *theGame;
+  if (g.ended) return;
+  const double now = emscripten_get_now();
+  // After a stall (a hidden tab, a slow load) the clock moves on by at most a tenth of a second.
+  const double ms = std::clamp(now - g.lastMs, 0.0, 100.0);
+  g.lastMs = now;
+  g.runtime->advance(ms);
+  bool overlayShowing = false;
+  for (rt::Overlay* o : g.overlays()) overlayShowing = overlayShowing || (o && o->showing());
+  // Overlays carry countdowns of their own, so a frame with one up is always drawn.
+  if (g.dirty || g.runtime->changed() || overlayShowing) draw(g);
+}
+
+void endApplication(WebGame& g) {
+  if (g.ended) return;
+  g.app.emit(rt::AppEvent::Exiting);
+  g.game->shutdown();
+  g.stores.flushAll();
+}
+
+}  // namespace
+
+extern "C" {
+
+// kind: 0 down, 1 move, 2 up; x and y in stage units.
+EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, double x, double y) {
+  if (!theGame) return;
+  WebGame& g = *theGame;
+  const rt::Point p{x, y};
+  if (kind == 0) {
+    g.overlayCaptured = false;
+    // The topmost overlay that shows gets the press first (the dialog above an advert); one that
+    // uses it, as a banner's button does, or that takes every touch keeps it from the stage.
+    const std::vector<rt::Overlay*> overlays = g.overlays();
+    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) {
+      rt::Overlay* o = *it;
+      if (!o || !o->showing()) continue;
+      if (o->pointerDown(p) || o->takesTouches()) {
+        g.overlayCaptured = true;
+        g.dirty = true;
+        return;
+      }
+    }
+    g.runtime->pointerDown(x, y);
+  } else if (g.overlayCaptured) {
+    if (kind == 2) g.overlayCaptured = false;
+  } else if (kind == 1) {
+    g.runtime->pointerMove(x, y);
+  } else {
+    g.runtime->pointerUp(x, y);
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void web_visibility(int visible) {
+  if (!theGame) return;
+  WebGame& g = *theGame;
+  if (visible) {
+    g.app.emit(rt::AppEvent::Activate);
+    g.app.emit(rt::AppEvent::StageActivate);
+    g.dirty = true;
+  } else {
+    g.app.emit(rt::AppEvent::Deactivate);
+    // A hidden tab may be closed without another word: what the game holds is written now.
+    g.stores.flushAll();
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void web_network_changed() {
+  if (theGame) theGame->app.emit(rt::AppEvent::NetworkChange);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_key(const char* name) {
+  if (theGame) theGame->app.emit(rt::AppEvent::KeyDown, name);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_resize() {
+  if (theGame) theGame->dirty = true;
+}
+
+EMSCRIPTEN_KEEPALIVE void web_exiting() {
+  if (theGame) endApplication(*theGame);
+}
+
+// For the browser tests and anyone looking into a running page: the screen shown and where a
+// named object stands on the stage, as "x y w h" ("" when it is not shown).
+EMSCRIPTEN_KEEPALIVE const char* web_screen() {
+  static std::string label;
+  label = theGame && theGame->runtime->root() ? theGame->runtime->root()->currentLabel() : std::string();
+  return label.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* web_bounds(const char* name) {
+  static std::string text;
+  text.clear();
+  rt::Clip* root = theGame ? theGame->runtime->root() : nullptr;
+  rt::DisplayObject* o = root ? root->findDeep(name) : nullptr;
+  if (o && o->onStage()) {
+    const rt::Rect b = o->stageBounds();
+    text = std::to_string(b.x) + " " + std::to_string(b.y) + " " + std::to_string(b.w) + " " + std::to_string(b.h);
+  }
+  return text.c_str();
+}
+
+// The frame a named clip shows, 0 when it is not shown or is no clip.
+EMSCRIPTEN_KEEPALIVE int web_frame(const char* name) {
+  rt::Clip* root = theGame ? theGame->runtime->root() : nullptr;
+  rt::DisplayObject* o = root ? root->findDeep(name) : nullptr;
+  rt::Clip* clip = o ? o->asClip() : nullptr;
+  return clip && clip->onStage() ? clip->currentFrame() : 0;
+}
+
+}  // extern "C"
+
+int main() {
+  try {
+    static WebGame g;
+    theGame = &g;
+    g.ads = std::make_unique<platform::LocalAds>(g.host, platform::AdSettings{}, trace, &g.browser);
+    g.rating = std::make_unique<platform::LocalRating>(g.host, g.stores.open("rating"), g.browser, &g.network, trace);
+    rt::Services services;
+    services.stores = &g.stores;
+    services.network = &g.network;
+    services.browser = &g.browser;
+    services.ads = g.ads.get();
+    services.rating = g.rating.get();
+    services.audio = &g.audio;
+    services.app = &g.app;
+    g.game = std::make_unique<game::Game>(services);
+    g.runtime = g.game->buildRuntime("/game/scenes");
+    g.runtime->setTraceSink(trace);
+    g.host.attach(*g.runtime);
+    sendArtTable(artTableJson(g.runtime->library()));
+    g.game->start(*g.runtime);
+    g.app.emit(rt::AppEvent::Invoke);
+    g.lastMs = emscripten_get_now();
+    emscripten_set_main_loop(frame, 0, false);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "escape: %s\n", e.what());
+    js_failed(e.what());
+    return 1;
+  }
+  return 0;
+}

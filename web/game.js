@@ -1,0 +1,355 @@
+// The page's half of the game: the canvas the render list is drawn on, the one pointer, the
+// page's visibility and online state, Web Audio sound, links and the offline cache. The program's
+// half (platform/web/) calls the functions of `Kestrel`; the page calls the program's exports.
+"use strict";
+
+const STAGE_W = 800, STAGE_H = 480;
+const ASCENT = 0.928, LINE = 1.164;  // DejaVu Sans, as a share of the font size
+
+const Kestrel = (() => {
+  const canvas = document.getElementById("stage");
+  const ctx = canvas.getContext("2d");
+  let art = [];            // the art table, by art id
+  const pictures = [];     // art id -> Image, once asked for
+  let icons = {};          // the game's pictures from the icon set
+  let lastFrame = null;    // the last frame drawn, to draw again after a resize or a late picture
+  let sx = 1, sy = 1;
+  const stats = { firstFrameMs: null, paints: 0, paintMs: 0 };
+
+  const show = (id, on) => document.getElementById(id).classList.toggle("shown", on);
+
+  // --- Pictures ------------------------------------------------------------------------------
+  const hex = (c) => c.slice(0, 7);
+  const opacity = (c) => (c.length > 7 ? parseInt(c.slice(7, 9), 16) / 255 : 1);
+
+  function shapeSvg(a, iconBody) {
+    const w = Math.max(a.box[2], 1), h = Math.max(a.box[3], 1);
+    let defs = "", fill = `fill="${hex(a.fill)}" fill-opacity="${opacity(a.fill)}"`, stroke = "", inset = 0;
+    if (a.to && a.kind !== "icon") {
+      const [x2, y2] = a.horizontal ? ["100%", "0%"] : ["0%", "100%"];
+      defs = `<defs><linearGradient id="g" x1="0%" y1="0%" x2="${x2}" y2="${y2}">` +
+             `<stop offset="0" stop-color="${hex(a.fill)}" stop-opacity="${opacity(a.fill)}"/>` +
+             `<stop offset="1" stop-color="${hex(a.to)}" stop-opacity="${opacity(a.to)}"/></linearGradient></defs>`;
+      fill = `fill="url(#g)"`;
+    }
+    if (a.stroke && a.strokeWidth > 0) {
+      stroke = ` stroke="${hex(a.stroke)}" stroke-opacity="${opacity(a.stroke)}" stroke-width="${a.strokeWidth}"`;
+      inset = a.strokeWidth / 2;  // the stroke stays inside the box
+    }
+    let body = "";
+    if (a.kind === "rect") {
+      const r = Math.min(a.radius || 0, Math.min(w, h) / 2);
+      body = `<rect x="${inset}" y="${inset}" width="${Math.max(0, w - 2 * inset)}" height="${Math.max(0, h - 2 * inset)}"` +
+             (r > 0 ? ` rx="${r}" ry="${r}"` : "") + ` ${fill}${stroke}/>`;
+    } else if (a.kind === "ellipse") {
+      body = `<ellipse cx="${w / 2}" cy="${h / 2}" rx="${Math.max(0, w / 2 - inset)}" ry="${Math.max(0, h / 2 - inset)}" ${fill}${stroke}/>`;
+    } else if (a.kind === "icon" && iconBody) {
+      const colour = hex(a.fill);
+      body = `<g transform="scale(${w / (icons.width || 512)} ${h / (icons.height || 512)})" fill="${colour}" ` +
+             `fill-opacity="${opacity(a.fill)}">${iconBody.replaceAll("currentColor", colour)}</g>`;
+    }
+    // Drawn at twice the stage size so it stays sharp when the stage is stretched.
+    return `<svg xmlns="http://www.w3.org/2000/svg" width="${w * 2}" height="${h * 2}" viewBox="0 0 ${w} ${h}">${defs}${body}</svg>`;
+  }
+
+  function placeholder(name, box) {
+    // A missing picture is a labelled box, as on the desktop.
+    return `<svg xmlns="http://www.w3.org/2000/svg" width="${box[2]}" height="${box[3]}"><rect width="100%" height="100%" ` +
+           `fill="#44444480" stroke="#ff5a5a"/><text x="4" y="14" font-size="12" fill="#fff">${name}</text></svg>`;
+  }
+
+  function picture(id) {
+    if (pictures[id]) return pictures[id];
+    const a = art[id];
+    const img = new Image();
+    img.onload = () => { img.ready = true; if (lastFrame) requestRedraw(); };
+    if (a.kind === "svg") {
+      img.src = "scenes/" + a.file;
+    } else {
+      let body = null;
+      if (a.kind === "icon") {
+        const icon = icons.icons && icons.icons[a.icon];
+        body = icon ? icon.body : null;
+      }
+      const svg = a.kind === "icon" && !body ? placeholder(a.icon, a.box) : shapeSvg(a, body);
+      img.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(svg);
+    }
+    pictures[id] = img;
+    return img;
+  }
+
+  // --- Text ----------------------------------------------------------------------------------
+  function font(size, bold) { return `${bold ? "bold " : ""}${size}px "DejaVu Sans", sans-serif`; }
+
+  function lines(text, width, wrap) {
+    const out = [];
+    for (const paragraph of String(text).split("\n")) {
+      if (!wrap || width <= 0) { out.push(paragraph); continue; }
+      let line = "";
+      for (const word of paragraph.split(" ")) {
+        const next = line ? line + " " + word : word;
+        if (line && ctx.measureText(next).width > width) { out.push(line); line = word; } else line = next;
+      }
+      out.push(line);
+    }
+    return out;
+  }
+
+  function drawText(t, box, colour) {
+    ctx.font = font(t.size, t.bold);
+    ctx.fillStyle = hex(colour);
+    ctx.textBaseline = "alphabetic";
+    const rows = lines(t.text, box[2], t.wrap);
+    rows.forEach((row, i) => {
+      const w = ctx.measureText(row).width;
+      let x = box[0];
+      if (t.align === "center") x = box[0] + (box[2] - w) / 2;
+      else if (t.align === "right") x = box[0] + box[2] - w;
+      ctx.fillText(row, x, box[1] + t.size * (ASCENT + i * LINE));
+    });
+  }
+
+  // --- Frames --------------------------------------------------------------------------------
+  function resize() {
+    const ratio = window.devicePixelRatio || 1;
+    canvas.width = Math.round(window.innerWidth * ratio);
+    canvas.height = Math.round(window.innerHeight * ratio);
+    // The stage fills the screen, stretched on each axis, top-left aligned.
+    sx = canvas.width / STAGE_W;
+    sy = canvas.height / STAGE_H;
+    if (self.Module && Module._web_resize) Module._web_resize();
+  }
+
+  let redrawPending = false;
+  function requestRedraw() {
+    if (redrawPending) return;
+    redrawPending = true;
+    requestAnimationFrame(() => { redrawPending = false; if (lastFrame) paint(...lastFrame); });
+  }
+
+  const STRIDE = 21;
+  function paint(numbers, texts, overlays) {
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = "#000";
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    for (let i = 0; i + STRIDE <= numbers.length; i += STRIDE) {
+      const [kind, id, a, b, c, d, tx, ty, bx, by, bw, bh, alpha, hasGlow, gr, gg, gb, ga, blur, strength, textIndex] =
+        numbers.subarray(i, i + STRIDE);
+      if (alpha <= 0) continue;
+      ctx.setTransform(sx * a, sy * b, sx * c, sy * d, sx * tx, sy * ty);
+      ctx.globalAlpha = Math.min(1, alpha);
+      if (hasGlow && strength > 0) {
+        ctx.shadowColor = `rgba(${gr},${gg},${gb},${ga * strength})`;
+        ctx.shadowBlur = blur * Math.max(sx, sy);
+      }
+      if (kind === 1) {
+        const t = texts[textIndex];
+        drawText(t, [bx, by, bw, bh], t.fill);
+      } else {
+        const spec = art[id];
+        if (spec && spec.kind === "text") drawText(spec, spec.box, spec.fill);
+        else if (spec) {
+          const img = picture(id);
+          if (img.ready) ctx.drawImage(img, spec.box[0], spec.box[1], spec.box[2], spec.box[3]);
+        }
+      }
+      ctx.shadowColor = "transparent";
+      ctx.shadowBlur = 0;
+    }
+    // The house adverts and the rating dialog, above the stage in stage units.
+    ctx.globalAlpha = 1;
+    ctx.setTransform(sx, 0, 0, sy, 0, 0);
+    for (const o of overlays) {
+      const [x, y, w, h] = o.rect;
+      if (o.kind === "box") {
+        ctx.fillStyle = hex(o.fill);
+        ctx.globalAlpha = opacity(o.fill);
+        ctx.beginPath();
+        if (ctx.roundRect) ctx.roundRect(x, y, w, h, Math.min(o.radius, w / 2, h / 2)); else ctx.rect(x, y, w, h);
+        ctx.fill();
+        ctx.globalAlpha = 1;
+      } else if (o.kind === "text") {
+        const t = { text: o.text, size: o.size, bold: o.bold, align: o.align, wrap: true };
+        // Overlay texts are centred in their boxes from top to bottom.
+        const rows = (ctx.font = font(o.size, o.bold), lines(o.text, w, true)).length;
+        drawText(t, [x, y + (h - rows * o.size * LINE) / 2, w, h], o.fill);
+      } else if (o.kind === "icon") {
+        const key = "overlay:" + o.text + o.fill;
+        if (!pictures[key]) {
+          const img = new Image();
+          img.onload = () => { img.ready = true; requestRedraw(); };
+          const icon = icons.icons && icons.icons[o.text];
+          img.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(
+            icon ? shapeSvg({ kind: "icon", box: [0, 0, w, h], fill: o.fill }, icon.body) : placeholder(o.text, [0, 0, w, h]));
+          pictures[key] = img;
+        }
+        if (pictures[key].ready) ctx.drawImage(pictures[key], x, y, w, h);
+      }
+    }
+  }
+
+  // --- Input: touch and mouse as the one pointer ---------------------------------------------
+  let pointerId = null;
+  function toStage(e) {
+    const r = canvas.getBoundingClientRect();
+    return [(e.clientX - r.left) / r.width * STAGE_W, (e.clientY - r.top) / r.height * STAGE_H];
+  }
+  function pointer(kind, e) {
+    e.preventDefault();
+    // A phone's browser lets sound start only on the release of a touch, a mouse on its press.
+    audio.unlock();
+    if (kind === 0) {
+      if (pointerId !== null) return;  // a second finger is not a second pointer
+      pointerId = e.pointerId;
+      canvas.setPointerCapture && canvas.setPointerCapture(e.pointerId);
+    } else if (e.pointerId !== pointerId) {
+      return;
+    }
+    if (kind === 2) pointerId = null;
+    const [x, y] = toStage(e);
+    if (self.Module && Module._web_pointer) Module._web_pointer(kind, x, y);
+  }
+  canvas.addEventListener("pointerdown", (e) => pointer(0, e));
+  canvas.addEventListener("pointermove", (e) => pointer(1, e));
+  canvas.addEventListener("pointerup", (e) => pointer(2, e));
+  canvas.addEventListener("pointercancel", (e) => pointer(2, e));
+  for (const type of ["contextmenu", "touchstart", "touchmove", "gesturestart", "dblclick"])
+    document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+  window.addEventListener("keydown", (e) => {
+    audio.unlock();
+    const name = e.key === "Escape" ? "escape" : e.key === "Backspace" || e.key === "BrowserBack" ? "back" : e.key.toLowerCase();
+    if (self.Module && Module._web_key) {
+      const bytes = new TextEncoder().encode(name + "\0");
+      const at = Module._malloc(bytes.length);
+      HEAPU8.set(bytes, at);
+      Module._web_key(at);
+      Module._free(at);
+    }
+  });
+
+  // --- Lifecycle and network -----------------------------------------------------------------
+  // A hidden page, or a phone held upright behind the "turn your phone" screen, rests the game.
+  const upright = window.matchMedia("(orientation: portrait) and (max-width: 900px)");
+  let active = true;
+  function activeChanged() {
+    const now = !document.hidden && !upright.matches;
+    if (now === active) return;
+    active = now;
+    if (self.Module && Module._web_visibility) Module._web_visibility(now ? 1 : 0);
+  }
+  document.addEventListener("visibilitychange", activeChanged);
+  upright.addEventListener("change", activeChanged);
+  const started = () => { active = true; activeChanged(); };  // a page opened upright rests at once
+  window.addEventListener("pagehide", () => { if (self.Module && Module._web_exiting) Module._web_exiting(); });
+  for (const type of ["online", "offline"])
+    window.addEventListener(type, () => { if (self.Module && Module._web_network_changed) Module._web_network_changed(); });
+  window.addEventListener("resize", resize);
+  resize();
+
+  let wakeLock = null;
+  async function keepAwake(on) {
+    try {
+      if (on && navigator.wakeLock && !wakeLock) wakeLock = await navigator.wakeLock.request("screen");
+      if (!on && wakeLock) { await wakeLock.release(); wakeLock = null; }
+    } catch (e) { /* the browser may refuse; the game runs on */ }
+  }
+
+  // --- Sound: the three sounds made here, started on the first touch -------------------------
+  const audio = (() => {
+    let context = null, buffers = {}, playing = [];
+    let music = null;  // the loop asked for before the first touch, started with the sound
+    const C_MAJOR = [261.63, 329.63, 392.0, 523.25, 392.0, 329.63];
+    function make() {
+      const rate = context.sampleRate;
+      const tone = (seconds, fn) => {
+        const b = context.createBuffer(1, Math.ceil(seconds * rate), rate);
+        const data = b.getChannelData(0);
+        for (let i = 0; i < data.length; ++i) data[i] = fn(i / rate);
+        return b;
+      };
+      // A 24 s loop: a soft arpeggio in C major over a held fifth.
+      buffers.bgSound = tone(24, (t) => {
+        const note = C_MAJOR[Math.floor(t * 2) % C_MAJOR.length] * (Math.floor(t / 6) % 2 ? 1.5 : 1);
+        const within = (t * 2) % 1;
+        return 0.12 * Math.sin(2 * Math.PI * note * t) * Math.exp(-3 * within) +
+               0.04 * Math.sin(2 * Math.PI * 130.81 * t) + 0.03 * Math.sin(2 * Math.PI * 196.0 * t);
+      });
+      buffers.Button = tone(0.04, (t) => 0.5 * Math.sin(2 * Math.PI * 1800 * t) * (1 - t / 0.04));
+      buffers.object = tone(1, (t) => 0.35 * (Math.sin(2 * Math.PI * 1046.5 * t) + 0.5 * Math.sin(2 * Math.PI * 1568 * t)) * Math.exp(-4 * t));
+    }
+    function unlock() {
+      if (!context) {
+        const AC = window.AudioContext || window.webkitAudioContext;
+        if (!AC) return;
+        context = new AC();
+        make();
+      }
+      if (context.state === "suspended") context.resume().catch(() => {});
+      if (music) {
+        const { name, startMs, loops, asked } = music;
+        music = null;
+        start(name, (startMs + performance.now() - asked) / 1000, loops !== 1);
+      }
+    }
+    function start(name, offset, loop) {
+      if (!context || !buffers[name]) return;
+      const source = context.createBufferSource();
+      source.buffer = buffers[name];
+      source.loop = loop;
+      source.name = name;
+      source.connect(context.destination);
+      source.start(0, offset % source.buffer.duration);
+      playing.push(source);
+      source.onended = () => { playing = playing.filter((s) => s !== source); };
+    }
+    return {
+      unlock,
+      once: (name) => start(name, 0, false),
+      loop: (name, startMs, loops) => {
+        if (context) start(name, startMs / 1000, loops !== 1);
+        else music = { name, startMs, loops, asked: performance.now() };
+      },
+      stopAll: () => { music = null; for (const s of playing) try { s.stop(); } catch (e) {} playing = []; },
+      // For the browser tests: whether sound runs and what plays.
+      state: () => (context ? context.state : "none"),
+      playing: () => playing.map((s) => s.name),
+      has: (name) => name in buffers,
+    };
+  })();
+
+  // --- Start ---------------------------------------------------------------------------------
+  const iconsLoaded = fetch("icons.json").then((r) => r.json()).then((j) => { icons = j; }).catch(() => {});
+  if ("serviceWorker" in navigator && location.protocol !== "file:")
+    navigator.serviceWorker.register("sw.js").catch(() => {});
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+
+  return {
+    audio, keepAwake, started,
+    setArt(table) { art = table; },
+    drawFrame(numbers, texts, overlays) {
+      const begun = performance.now();
+      if (stats.firstFrameMs === null) { stats.firstFrameMs = begun; show("loading", false); }
+      lastFrame = [numbers.slice(), texts, overlays];
+      paint(numbers, texts, overlays);
+      stats.paints += 1;
+      stats.paintMs += performance.now() - begun;
+    },
+    ended() { show("ended", true); },
+    failed(why) { show("loading", false); document.getElementById("failed-why").textContent = why; show("failed", true); },
+    ready: iconsLoaded,
+    // For the browser tests and the benchmark: when the first frame was drawn, painting time.
+    stats,
+    overlayItems: () => (lastFrame ? lastFrame[2] : []),
+    missingIcons: () => art.filter((a) => a.kind === "icon" && !(icons.icons && icons.icons[a.icon])).map((a) => a.icon),
+  };
+})();
+
+var Module = {
+  canvas: document.getElementById("stage"),
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+  // The icons are wanted before the first frame is drawn.
+  preRun: [() => { addRunDependency("icons"); Kestrel.ready.then(() => removeRunDependency("icons")); }],
+  postRun: [() => Kestrel.started()],
+};
