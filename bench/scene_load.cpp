@@ -1,5 +1,6 @@
 // Start-up cost of the scene data: every scene file of the game, and a generated set of a hundred
-// symbols with art, children, labels and motion, each loaded and checked as the game does.
+// symbols with art, children, labels and motion, each loaded and checked as the game does; and one
+// very long list of art, whose loading must stay linear.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -92,6 +93,23 @@ void BM_HundredSymbols(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_HundredSymbols)->Unit(benchmark::kMillisecond);
+
+// One symbol with a single list of N art pieces: the time must grow with N, not with its square.
+void BM_LongArtList(benchmark::State& state) {
+  const int pieces = static_cast<int>(state.range(0));
+  std::string text = R"({"symbols": {"long": {"art": [)";
+  text.reserve(text.size() + size_t(pieces) * 48);
+  for (int i = 0; i < pieces; ++i) text += std::string(i ? "," : "") + R"({"rect": [0, 0, 10, 10], "fill": "#888888"})";
+  text += "]}}}";
+  for (auto _ : state) {
+    rt::SymbolLibrary lib;
+    rt::loadSceneText(lib, text, "long.json");
+    benchmark::DoNotOptimize(lib);
+  }
+  state.SetComplexityN(pieces);
+  state.counters["MB"] = static_cast<double>(text.size()) / (1 << 20);
+}
+BENCHMARK(BM_LongArtList)->Arg(50000)->Arg(100000)->Arg(500000)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
