@@ -233,4 +233,36 @@ TEST(RoomLook, EveryRoomHasItsNamePlateInOnePlaceAtOneSize) {
   }
 }
 
+// What a placed symbol covers on its first frame, its children included, in its own coordinates.
+rt::Rect coverOf(const rt::SymbolLibrary& lib, const rt::Symbol& s, int depth = 0) {
+  rt::Rect r;
+  for (const rt::ArtSpec* a : artOf(lib, s, 1)) r = r.united(a->box);
+  if (depth > 16) return r;
+  for (const rt::ChildSpec& c : s.children) {
+    if (!c.spans(1) || c.symbol.empty() || !c.visible) continue;
+    const rt::Affine m = rt::Affine::fromPlacement(c.x, c.y, c.scaleX, c.scaleY, c.rotation);
+    r = r.united(m.mapRect(coverOf(lib, symbol(lib, c.symbol), depth + 1)));
+  }
+  return r;
+}
+
+// The room's name stays readable: nothing the room places (displays, pictures, doors) lies over
+// its plate.
+TEST(RoomLook, NothingInARoomCoversItsNamePlate) {
+  const rt::SymbolLibrary lib = gameScenes();
+  for (const game::rooms::RoomInfo& room : game::rooms::kRooms) {
+    const rt::Symbol& view = symbol(lib, "room_" + std::string(room.label));
+    const rt::ArtSpec* plate = nullptr;
+    for (const rt::ArtSpec* a : artOf(lib, view, 1))
+      if (a->kind == rt::ArtSpec::Kind::Text) plate = a;
+    ASSERT_NE(plate, nullptr) << room.label;
+    for (const rt::ChildSpec& c : view.children) {
+      if (c.symbol.empty() || !c.visible) continue;
+      const rt::Affine m = rt::Affine::fromPlacement(c.x, c.y, c.scaleX, c.scaleY, c.rotation);
+      const rt::Rect cover = m.mapRect(coverOf(lib, symbol(lib, c.symbol)));
+      EXPECT_FALSE(cover.intersects(plate->box)) << room.label << ": " << c.name << " lies over the name plate (" << cover.x << ", " << cover.y << ", " << cover.w << " x " << cover.h << " against " << plate->box.x << ", " << plate->box.y << ", " << plate->box.w << " x " << plate->box.h << ")";
+    }
+  }
+}
+
 }  // namespace
