@@ -2,7 +2,8 @@
 // than the faces show leaves the player turning dials to no end.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,44 +53,67 @@ const rt::Symbol& dialOf(const std::string& lock) {
   throw std::runtime_error("lock_" + lock + " has no dial d1");
 }
 
-// The code a clue shows: the words of its texts that name faces of the dial, in drawing order.
-std::string codeOn(const std::string& clue, const rt::Symbol& dial) {
-  std::set<std::string> faces;
-  for (int f = 1; f <= dial.frames; ++f) faces.insert(faceName(dial, f));
-  const rt::Symbol* symbol = library().find(clue);
-  if (!symbol) return "(no symbol " + clue + ")";
-  std::string code;
-  for (const std::string& text : textsOn(*symbol, 1)) {
-    const std::vector<std::string> ws = words(text);
-    bool allFaces = !ws.empty();
-    for (const std::string& w : ws) allFaces = allFaces && faces.count(w);
-    if (allFaces)
-      for (const std::string& w : ws) code += (code.empty() ? "" : " ") + w;
+// A word read as a number, in Arabic or Roman numerals; 0 when it is neither.
+int numberIn(const std::string& word) {
+  if (!word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    return word.size() < 6 ? std::stoi(word) : 0;
+  const std::string roman = "IVXLCDM";
+  const int values[] = {1, 5, 10, 50, 100, 500, 1000};
+  int total = 0;
+  for (size_t i = 0; i < word.size(); ++i) {
+    const size_t k = roman.find(word[i]);
+    if (k == std::string::npos) return 0;
+    const size_t next = i + 1 < word.size() ? roman.find(word[i + 1]) : std::string::npos;
+    total += next != std::string::npos && values[next] > values[k] ? -values[k] : values[k];
   }
-  return code;
+  return total;
+}
+
+// The faces a clue names, as frames of the dial, in drawing order: a word names a face when it is
+// the face's name, or, on a dial of numbers, when it is the same number in other numerals.
+std::vector<int> facesNamedOn(const rt::Symbol& clue, int frame, const rt::Symbol& dial) {
+  std::vector<std::string> faces;
+  bool numbers = true;
+  for (int f = 1; f <= dial.frames; ++f) {
+    faces.push_back(faceName(dial, f));
+    numbers = numbers && numberIn(faces.back()) > 0;
+  }
+  std::vector<int> named;
+  for (const std::string& text : textsOn(clue, frame))
+    for (const std::string& w : words(text))
+      for (size_t f = 0; f < faces.size(); ++f)
+        if (w == faces[f] || (numbers && numberIn(w) > 0 && numberIn(w) == numberIn(faces[f]))) {
+          named.push_back(static_cast<int>(f + 1));
+          break;
+        }
+  return named;
 }
 
 struct ClueCase {
   const char* lock;
   const char* clue;  // the symbol that shows the code
+  int frame;         // the frame of it that shows the code
 };
 
-// The book safe's code is told twice: on the note read in the inspection panel and on the
-// study's bookend.
+// The strongbox's slip and the crate's note write the code in other numerals than the dials; the
+// book safe's code is told three times: on the note read in the inspection panel, on the study's
+// bookmark and in the candelabra's cup. The star lock's clue is pictures and is not read here.
 const ClueCase kClues[] = {
-    {"dial5b", "recipe_71"},
-    {"dial5b", "clue_dial5b"},
+    {"dial5", "clue_dial5", 1},
+    {"dial6", "setpiece_coin_hitted", 5},
+    {"dial5b", "recipe_71", 1},
+    {"dial5b", "clue_dial5b", 1},
+    {"dial5b", "setpiece_bend_hitted", 22},
 };
 
-TEST(LockClues, EachClueShowsTheTargetFacesAsTheDialsNameThem) {
+TEST(LockClues, EachClueNamesTheTargetFacesOfItsLock) {
   for (const ClueCase& c : kClues) {
     const game::puzzles::DialLockSpec* lock = game::puzzles::dialLockNamed(c.lock);
     ASSERT_NE(lock, nullptr) << c.lock;
-    const rt::Symbol& dial = dialOf(c.lock);
-    std::string want;
-    for (int face : lock->targets) want += (want.empty() ? "" : " ") + faceName(dial, face);
-    EXPECT_EQ(codeOn(c.clue, dial), want) << c.clue << " does not tell the code of " << c.lock
-                                          << " in the signs of its dials";
+    const rt::Symbol* clue = library().find(c.clue);
+    ASSERT_NE(clue, nullptr) << c.clue;
+    EXPECT_EQ(facesNamedOn(*clue, c.frame, dialOf(c.lock)), lock->targets)
+        << c.clue << " does not tell the code of " << c.lock << " in signs its dials show";
   }
 }
 
