@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/script/runner.h"
 #include "app/script/script.h"
 #include "platform/late_host.h"
 #include "platform/local_ads.h"
@@ -153,6 +154,15 @@ GameRun& running(Context& ctx) {
   if (!run.running) throw ScriptError("no game is running: 'launch' first");
   return run;
 }
+
+}  // namespace
+
+bool script::applicationExited(Context& ctx) {
+  const GameRun& run = ctx.state<GameRun>();
+  return run.running && run.app.exited;
+}
+
+namespace {
 
 game::Ads& shell(Context& ctx) {
   running(ctx);
