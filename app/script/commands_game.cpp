@@ -2,6 +2,7 @@
 // game's state; the scripted network, adverts, browser and sound; screenshots.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -56,6 +57,9 @@ struct GameRun {
   std::unique_ptr<platform::LocalRating> rating;
   std::unique_ptr<game::Game> game;
   bool running = false;
+  // The scenes as the first launch read them, and from where: a relaunch starts from them.
+  std::filesystem::path scenesFolder;
+  std::optional<rt::SymbolLibrary> scenes;
   ~GameRun() { host.detach(); }  // the runtime is gone before us: the services' timers with it
 };
 
@@ -137,7 +141,14 @@ void startGame(Context& ctx, GameRun& run) {
 
   run.game = std::make_unique<game::Game>(s);
   try {
-    ctx.runtime = run.game->buildRuntime();
+    const std::filesystem::path folder = game::scenesFolder();
+    if (run.scenes && run.scenesFolder == folder) {
+      ctx.runtime = run.game->buildRuntime(*run.scenes);
+    } else {
+      ctx.runtime = run.game->buildRuntime(folder);
+      run.scenes = ctx.runtime->library();
+      run.scenesFolder = folder;
+    }
   } catch (const rt::SceneError& e) {
     throw ScriptError(std::string("launch: ") + e.what());
   }
