@@ -57,6 +57,7 @@ struct GameRun {
   std::unique_ptr<platform::LocalRating> rating;
   std::unique_ptr<game::Game> game;
   bool running = false;
+  long launches = 0;  // starts of the application in this file
   // The scenes as the first launch read them, and from where: a relaunch starts from them.
   std::filesystem::path scenesFolder;
   std::optional<rt::SymbolLibrary> scenes;
@@ -155,6 +156,7 @@ void startGame(Context& ctx, GameRun& run) {
   ctx.runtime->setTraceSink(trace);
   run.host.attach(*ctx.runtime);
   run.running = true;
+  ++run.launches;
   run.game->start(*ctx.runtime);
   run.app.emit(rt::AppEvent::Invoke);
   ctx.tick();
@@ -172,6 +174,8 @@ bool script::applicationExited(Context& ctx) {
   const GameRun& run = ctx.state<GameRun>();
   return run.running && run.app.exited;
 }
+
+long script::launches(Context& ctx) { return ctx.state<GameRun>().launches; }
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/script/runner.h"
 #include "inventory/item_table.h"
 #include "shell/ads.h"
 #include "state/my_var.h"
@@ -74,6 +75,13 @@ std::string Invariants::check(Context& ctx) {
   auto* ads = ctx.runtime ? dynamic_cast<game::Ads*>(ctx.runtime->root()) : nullptr;
   if (!ads) return "the game's root is gone";
   const int frame = ads->currentFrame();
+  if (const long launch = launches(ctx); launch != launch_) {
+    // The application started again. A finished game is not saved as it ends (a record of it
+    // would continue into a game that can no longer end): continue returns to the record before.
+    if (finishing_) reached_.clear();
+    launch_ = launch;
+  }
+  finishing_ = ads->gameStatus || game::MyVar::open14;
   // A new game starts its progress afresh. Play is entered only from the instructions page or by
   // continue; a finished game's record is wiped, so after the end page too a new game passes there.
   if (frame == game::Ads::kInstructionsFrame) reached_.clear();

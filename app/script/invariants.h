@@ -4,7 +4,8 @@
 //
 //  - no item twice in the inventory, and every held item's pick-up flag set;
 //  - a progress flag, once true in a game, never false again in that game (a new game starts the
-//    progress afresh);
+//    progress afresh; an application that ends with its game finished or its final door opening
+//    keeps the record saved before, so continue may return to less progress then);
 //  - the input lock never on for more than 5 s of game time in a room, but for the connection popup;
 //  - nothing a touch hits lies off the stage.
 #pragma once
@@ -33,6 +34,8 @@ class Invariants {
  private:
   std::set<std::string> reached_;
   double lockedSince_ = -1;
+  long launch_ = 0;        // the launch the last check saw
+  bool finishing_ = false; // at the last check the game was finished or its final door opening
 };
 
 }  // namespace script

@@ -105,7 +105,7 @@ TEST_F(MonkeyTest, CommandLine) {
 }
 
 // `progress reached` gives a script the progress of the game before it; a continue that comes
-// back without it fails, a new game starts afresh.
+// back without it fails, a new game starts afresh, and so does a game that ended finished.
 TEST(Invariants, ProgressKeptWithinAGame) {
   const std::string continueWithout =
       "launch rating=off ads=none\nstore lastFrame 4\nrelaunch\nwait 12300\nprogress reached open2 a1_taken\n"
@@ -117,6 +117,13 @@ TEST(Invariants, ProgressKeptWithinAGame) {
           {"a new game starts afresh",
            "launch rating=off ads=none\nwait 12300\nprogress reached open2\npress root.play_btn\nexpect invariants\n"
            "press root.next_btn\nexpect invariants\n",
+           0, ""},
+          // The exit does not save a game whose final door is opening: continue returns to the
+          // record saved before the door, where the door opens again.
+          {"the final door opening when the application ends",
+           "launch rating=off ads=none\nwait 12300\npress root.play_btn\npress root.next_btn\nwait 2500\ngoto f7\n"
+           "wait 3000\nsave\nset gold_hitted true\nopen finaldoor\nexpect var open14 true\nexpect invariants\n"
+           "relaunch\nexpect invariants\nwait 12300\ntap root.loadbtn\nexpect var open14 false\nexpect invariants\n",
            0, ""},
           {"no such progress flag", "launch\nprogress reached lastFrame\n", 2, "t.escape:2: 'lastFrame' is no progress flag"},
       },
