@@ -88,6 +88,31 @@ TEST_F(MonkeyTest, FailureNamesItsEventAndItsReplayMeetsItAgain) {
       << r.message;
 }
 
+// From a game saved beside the final door with its last item used (the door opens when next
+// shown, as continue shows it), random play reaches the end page, its Play again and what
+// follows, and every invariant holds there too.
+TEST_F(MonkeyTest, PlaysOnFromTheFinalDoor) {
+  script::RunOptions make;
+  make.dataDir = dir_ / "start";
+  fs::create_directories(make.dataDir);
+  const script::Outcome made = script::runScript(
+      "launch rating=off ads=none\nwait 12300\npress root.play_btn\npress root.next_btn\nwait 2500\ngoto f7\n"
+      "wait 3000\nset gold_hitted true\nsave\nquit\n",
+      "make.escape", make);
+  ASSERT_EQ(made.code, 0) << made.message;
+  script::MonkeyOptions options;
+  options.events = 400;
+  options.startFrom = make.dataDir;
+  options.failureFolder = dir_ / "failure";
+  long endPages = 0;
+  for (options.seed = 1; options.seed <= 6 && endPages == 0; ++options.seed) {
+    const script::MonkeyOutcome o = script::runMonkey(options);
+    ASSERT_TRUE(o.ok) << "seed " << options.seed << ", event " << o.event << ": " << o.what;
+    endPages += o.stats.endPages;
+  }
+  EXPECT_GT(endPages, 0);
+}
+
 TEST_F(MonkeyTest, CommandLine) {
   const std::string missing = (dir_ / "no such folder").string();
   const std::vector<std::vector<std::string>> bad = {
