@@ -98,8 +98,9 @@ std::string Invariants::check(Context& ctx) {
     }
   }
 
-  // The input lock never outlasts an animation; the connection popup holds it as long as it stands.
-  if (game::Ads::isRoomFrame(frame) && ctx.runtime->inputLocked() && !game::MyVar::monVal) {
+  // The input lock never outlasts an animation (the intro plays without input; the connection popup
+  // holds the lock as long as it stands).
+  if (frame != game::Ads::kIntroFrame && ctx.runtime->inputLocked() && !game::MyVar::monVal) {
     if (lockedSince_ < 0) lockedSince_ = ctx.runtime->now();
     if (ctx.runtime->now() - lockedSince_ > kLongestLockMs) return "the input lock has been on for over 5 s";
   } else {

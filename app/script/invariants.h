@@ -6,7 +6,8 @@
 //  - a progress flag, once true in a game, never false again in that game (a new game starts the
 //    progress afresh; an application that ends with its game finished or its final door opening
 //    keeps the record saved before, so continue may return to less progress then);
-//  - the input lock never on for more than 5 s of game time in a room, but for the connection popup;
+//  - the input lock never on for more than 5 s of game time after the intro, but for the connection
+//    popup, which holds it as long as it stands;
 //  - nothing a touch hits lies off the stage.
 #pragma once
 #include <set>
