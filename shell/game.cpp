@@ -57,6 +57,12 @@ std::unique_ptr<rt::Runtime> Game::buildRuntime(const std::filesystem::path& sce
   return std::make_unique<rt::Runtime>(std::move(library), std::move(registry));
 }
 
+std::unique_ptr<rt::Runtime> Game::buildRuntime(rt::SymbolLibrary library) {
+  rt::BehaviourRegistry registry = behaviours();
+  rt::checkLibrary(library, registry);
+  return std::make_unique<rt::Runtime>(std::move(library), std::move(registry));
+}
+
 void Game::start(rt::Runtime& runtime) {
   state_->context.runtime = &runtime;
   if (!MyVar::so) runtime.trace("store: not supported here; no game is saved and continue is never offered");

@@ -28,6 +28,9 @@ class Game {
   // The game's behaviours and the scene files of `scenes` in a new runtime, not started yet.
   // Throws rt::SceneError for a faulty scene.
   std::unique_ptr<rt::Runtime> buildRuntime(const std::filesystem::path& scenes = scenesFolder());
+  // The same from scenes loaded before (by a game that ran earlier in this process), checked
+  // against this game's behaviours: starting again need not read every file again.
+  std::unique_ptr<rt::Runtime> buildRuntime(rt::SymbolLibrary library);
   // Runs the subsystems' checks of the loaded scenes (rt::SceneError on bad data), then builds
   // the root clip `Ads` on `runtime` and enters its frame 1 (the intro).
   void start(rt::Runtime& runtime);

@@ -23,6 +23,11 @@ void save(Ads& ads) {
   if (MyVar::so) saveFun(ads, *MyVar::so);  // saves only once a game has been entered
 }
 
+// The final door is opening: its flag is set, the end page not reached. A record of that moment
+// would continue into the open door, which never leads to the end page: the game could not be
+// finished. The record saved before the door stays, and continuing there opens the door again.
+bool doorOpening(const Ads& ads) { return MyVar::open14 && !ads.gameStatus; }
+
 // Listens for the application's end for as long as the game's hooks live.
 class ExitListener {
  public:
@@ -59,10 +64,12 @@ void handleDeactivate(Ads& ads) {
     }
   }
   if (ads.gametimeStart) ads.timedeactive = true;
-  if (ads.once) save(ads);
+  if (ads.once && !doorOpening(ads)) save(ads);
 }
 
-void handleKeys(Ads& ads, const std::string&) { save(ads); }
+void handleKeys(Ads& ads, const std::string&) {
+  if (!doorOpening(ads)) save(ads);
+}
 
 void onResume(Ads& ads) {
   if (rt::Clip* ins = runningBreak(ads); ins && ads.adStatus) {

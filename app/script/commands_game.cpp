@@ -2,10 +2,12 @@
 // game's state; the scripted network, adverts, browser and sound; screenshots.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "app/script/runner.h"
 #include "app/script/script.h"
 #include "platform/late_host.h"
 #include "platform/local_ads.h"
@@ -55,6 +57,10 @@ struct GameRun {
   std::unique_ptr<platform::LocalRating> rating;
   std::unique_ptr<game::Game> game;
   bool running = false;
+  long launches = 0;  // starts of the application in this file
+  // The scenes as the first launch read them, and from where: a relaunch starts from them.
+  std::filesystem::path scenesFolder;
+  std::optional<rt::SymbolLibrary> scenes;
   ~GameRun() { host.detach(); }  // the runtime is gone before us: the services' timers with it
 };
 
@@ -136,13 +142,21 @@ void startGame(Context& ctx, GameRun& run) {
 
   run.game = std::make_unique<game::Game>(s);
   try {
-    ctx.runtime = run.game->buildRuntime();
+    const std::filesystem::path folder = game::scenesFolder();
+    if (run.scenes && run.scenesFolder == folder) {
+      ctx.runtime = run.game->buildRuntime(*run.scenes);
+    } else {
+      ctx.runtime = run.game->buildRuntime(folder);
+      run.scenes = ctx.runtime->library();
+      run.scenesFolder = folder;
+    }
   } catch (const rt::SceneError& e) {
     throw ScriptError(std::string("launch: ") + e.what());
   }
   ctx.runtime->setTraceSink(trace);
   run.host.attach(*ctx.runtime);
   run.running = true;
+  ++run.launches;
   run.game->start(*ctx.runtime);
   run.app.emit(rt::AppEvent::Invoke);
   ctx.tick();
@@ -153,6 +167,17 @@ GameRun& running(Context& ctx) {
   if (!run.running) throw ScriptError("no game is running: 'launch' first");
   return run;
 }
+
+}  // namespace
+
+bool script::applicationExited(Context& ctx) {
+  const GameRun& run = ctx.state<GameRun>();
+  return run.running && run.app.exited;
+}
+
+long script::launches(Context& ctx) { return ctx.state<GameRun>().launches; }
+
+namespace {
 
 game::Ads& shell(Context& ctx) {
   running(ctx);

@@ -1,4 +1,5 @@
-// escape-script's `swipe`: a drag between two points of the stage, for what has no name to aim at.
+// escape-script's `swipe` and `hold`: a drag between two points of the stage and a long press on
+// one, for what has no name to aim at.
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +27,17 @@ static script::CommandSet monkeyCommands([] {
       ctx.pointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
     }
     ctx.pointerUp(to);
+  });
+  script::addCommand("hold", "hold X Y MS", [](Context& ctx, const Args& a) {
+    a.expectCount(3, 3);
+    const rt::Point p{a.number(0), a.number(1)};
+    const double ms = a.number(2);
+    if (!(ms >= 0 && ms <= 60000)) throw ScriptError("'hold': MS takes 0 to 60000");
+    if (!(p.x >= 0 && p.x < rt::kStageWidth && p.y >= 0 && p.y < rt::kStageHeight))
+      throw ScriptError("'hold': the point must lie on the stage");
+    ctx.pointerDown(p);
+    ctx.wait(ms);
+    ctx.pointerUp(p);
   });
 });
 

@@ -199,7 +199,13 @@ void Context::pointerDown(rt::Point p) {
       return;
     }
   }
-  rt().pointerDown(p.x, p.y);
+  rt::Runtime& r = rt();
+  // The input of this tick is dispatched before anything else moves, so this is what the down hits.
+  if (rt::DisplayObject* hit = r.hitTest(p.x, p.y)) {
+    if (touched.size() >= kTouchesKept) touched.erase(touched.begin());
+    touched.push_back({hit->name, hit->stageBounds(), p});
+  }
+  r.pointerDown(p.x, p.y);
   tick();
 }
 

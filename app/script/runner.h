@@ -39,6 +39,12 @@ void addTestSceneBehaviours(rt::BehaviourRegistry& registry);
 // Runs one line of script on a context, as a file would run it; ScriptError and Failure pass out.
 void runLine(Context& ctx, const std::string& line);
 
+// Whether the launched game has ended its application itself (the connection popup's OK does);
+// a player would start it again.
+bool applicationExited(Context& ctx);
+// How many times the game has been launched (or relaunched) in this context.
+long launches(Context& ctx);
+
 // The words of one line, quotes removed, comment dropped; ScriptError for an unclosed quote.
 std::vector<std::string> splitLine(const std::string& line);
 

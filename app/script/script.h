@@ -80,6 +80,15 @@ struct Context {
   std::filesystem::path file;        // the script being run, as named on the command line
   int line = 0;                      // the line being run
   std::ostream* out = nullptr;       // where `dump` without a file writes
+  // What the latest pointer-downs on the stage hit (at most kTouchesKept, oldest first), for checks
+  // of what a player could touch; whoever checks them clears the list.
+  struct Touched {
+    std::string name;
+    rt::Rect bounds;  // on the stage, when it was hit
+    rt::Point at;
+  };
+  static constexpr size_t kTouchesKept = 16;
+  std::vector<Touched> touched;
   rt::BehaviourRegistry sceneBehaviours;  // the classes a `scene` may name (tests add their own)
 
   // State of a command set, made on first use and kept until the file ends: `ctx.state<GameRun>()`.
