@@ -14,6 +14,8 @@ const Kestrel = (() => {
   let icons = {};          // the game's pictures from the icon set
   let lastFrame = null;    // the last frame drawn, to draw again after a resize or a late picture
   let sx = 1, sy = 1;
+  // The program's exports exist before its WebAssembly does: events reach them once the game runs.
+  let running = false;
   const stats = { firstFrameMs: null, paints: 0, paintMs: 0 };
 
   const show = (id, on) => document.getElementById(id).classList.toggle("shown", on);
@@ -117,7 +119,7 @@ const Kestrel = (() => {
     // The stage fills the screen, stretched on each axis, top-left aligned.
     sx = canvas.width / STAGE_W;
     sy = canvas.height / STAGE_H;
-    if (self.Module && Module._web_resize) Module._web_resize();
+    if (running) Module._web_resize();
   }
 
   let redrawPending = false;
@@ -208,7 +210,7 @@ const Kestrel = (() => {
     }
     if (kind === 2) pointerId = null;
     const [x, y] = toStage(e);
-    if (self.Module && Module._web_pointer) Module._web_pointer(kind, x, y);
+    if (running) Module._web_pointer(kind, x, y);
   }
   canvas.addEventListener("pointerdown", (e) => pointer(0, e));
   canvas.addEventListener("pointermove", (e) => pointer(1, e));
@@ -219,7 +221,7 @@ const Kestrel = (() => {
   window.addEventListener("keydown", (e) => {
     audio.unlock();
     const name = e.key === "Escape" ? "escape" : e.key === "Backspace" || e.key === "BrowserBack" ? "back" : e.key.toLowerCase();
-    if (self.Module && Module._web_key) {
+    if (running) {
       const bytes = new TextEncoder().encode(name + "\0");
       const at = Module._malloc(bytes.length);
       HEAPU8.set(bytes, at);
@@ -236,14 +238,14 @@ const Kestrel = (() => {
     const now = !document.hidden && !upright.matches;
     if (now === active) return;
     active = now;
-    if (self.Module && Module._web_visibility) Module._web_visibility(now ? 1 : 0);
+    if (running) Module._web_visibility(now ? 1 : 0);
   }
   document.addEventListener("visibilitychange", activeChanged);
   upright.addEventListener("change", activeChanged);
-  const started = () => { active = true; activeChanged(); };  // a page opened upright rests at once
-  window.addEventListener("pagehide", () => { if (self.Module && Module._web_exiting) Module._web_exiting(); });
+  const started = () => { running = true; active = true; activeChanged(); };  // a page opened upright rests at once
+  window.addEventListener("pagehide", () => { if (running) Module._web_exiting(); });
   for (const type of ["online", "offline"])
-    window.addEventListener(type, () => { if (self.Module && Module._web_network_changed) Module._web_network_changed(); });
+    window.addEventListener(type, () => { if (running) Module._web_network_changed(); });
   window.addEventListener("resize", resize);
   resize();
 
