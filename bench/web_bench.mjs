@@ -44,6 +44,9 @@ await P.withSite(async (url) => {
     const again = await P.openBrowser();
     try {
       const p = again.page;
+      // The faked clock's performance.now counts whole milliseconds: frames are timed by the real
+      // one, kept aside before the fake is installed.
+      await p.addInitScript(() => { self.realNow = performance.now.bind(performance); });
       await G.fakeClock(p);
       await G.toTitle(p, url);
       await G.newGame(p);
@@ -51,15 +54,21 @@ await P.withSite(async (url) => {
       // Each pass of the main loop, timed around the program's frame (its painting inside it).
       const timing = await p.evaluate((frames) => new Promise((done) => {
         const passes = [];
-        let begun = 0;
-        const paintsBefore = Kestrel.stats.paints, paintMsBefore = Kestrel.stats.paintMs;
-        Module.preMainLoop = () => { begun = performance.now(); };
+        let begun = 0, paints = 0, paintMs = 0;
+        const draw = Kestrel.drawFrame;
+        Kestrel.drawFrame = (...frame) => {
+          const t = realNow();
+          draw(...frame);
+          paintMs += realNow() - t;
+          ++paints;
+        };
+        Module.preMainLoop = () => { begun = realNow(); };
         Module.postMainLoop = () => {
-          passes.push(performance.now() - begun);
+          passes.push(realNow() - begun);
           if (passes.length < frames) return;
           Module.preMainLoop = Module.postMainLoop = undefined;
-          const paints = Kestrel.stats.paints - paintsBefore;
-          done({ passes, paints, paintMs: (Kestrel.stats.paintMs - paintMsBefore) / Math.max(1, paints) });
+          Kestrel.drawFrame = draw;
+          done({ passes, paints, paintMs: paintMs / Math.max(1, paints) });
         };
       }), FRAMES);
       // A room at rest redraws only what moves (its clock, its glows); a frame that paints is the
