@@ -10,7 +10,7 @@ const Kestrel = (() => {
   const canvas = document.getElementById("stage");
   const ctx = canvas.getContext("2d");
   let art = [];            // the art table, by art id
-  const pictures = [];     // art id -> Image, once asked for
+  const pictures = [];     // art id (or an overlay's icon) -> its picture, once asked for
   let icons = {};          // the game's pictures from the icon set
   let lastFrame = null;    // the last frame drawn, to draw again after a resize or a late picture
   let sx = 1, sy = 1;
@@ -50,8 +50,7 @@ const Kestrel = (() => {
       body = `<g transform="scale(${w / (icons.width || 512)} ${h / (icons.height || 512)})" fill="${colour}" ` +
              `fill-opacity="${opacity(a.fill)}">${iconBody.replaceAll("currentColor", colour)}</g>`;
     }
-    // Drawn at twice the stage size so it stays sharp when the stage is stretched.
-    return `<svg xmlns="http://www.w3.org/2000/svg" width="${w * 2}" height="${h * 2}" viewBox="0 0 ${w} ${h}">${defs}${body}</svg>`;
+    return `<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="0 0 ${w} ${h}">${defs}${body}</svg>`;
   }
 
   function placeholder(name, box) {
@@ -60,24 +59,51 @@ const Kestrel = (() => {
            `fill="#44444480" stroke="#ff5a5a"/><text x="4" y="14" font-size="12" fill="#fff">${name}</text></svg>`;
   }
 
+  // An SVG picture is drawn into a bitmap once at the scale it shows at, and again only when it
+  // shows larger: a canvas given the picture itself rasterises it anew on every frame. Scales go
+  // up in quarter steps, so a picture that grows on screen is not redrawn on each frame of it.
+  const MAX_SIDE = 4096;  // a bitmap's longer side, in pixels
+  function svgPicture(src, w, h) {
+    const entry = { img: new Image(), w: Math.max(w, 1), h: Math.max(h, 1), loaded: false, bitmap: null, scale: 0 };
+    entry.img.onload = () => { entry.loaded = true; if (lastFrame) requestRedraw(); };
+    entry.img.src = src;
+    return entry;
+  }
+
+  function bitmap(entry, scale) {
+    if (!entry.loaded) return null;
+    const wanted = Math.min(Math.ceil(scale * 4) / 4, MAX_SIDE / Math.max(entry.w, entry.h));
+    if (!entry.bitmap || entry.scale < wanted) {
+      const b = entry.bitmap || document.createElement("canvas");
+      b.width = Math.max(1, Math.round(entry.w * wanted));
+      b.height = Math.max(1, Math.round(entry.h * wanted));
+      const c = b.getContext("2d");
+      c.clearRect(0, 0, b.width, b.height);
+      c.drawImage(entry.img, 0, 0, b.width, b.height);
+      entry.bitmap = b;
+      entry.scale = wanted;
+    }
+    return entry.bitmap;
+  }
+
+  const svgData = (svg) => "data:image/svg+xml;charset=utf-8," + encodeURIComponent(svg);
+
   function picture(id) {
     if (pictures[id]) return pictures[id];
     const a = art[id];
-    const img = new Image();
-    img.onload = () => { img.ready = true; if (lastFrame) requestRedraw(); };
+    let src;
     if (a.kind === "svg") {
-      img.src = "scenes/" + a.file;
+      src = "scenes/" + a.file;
     } else {
       let body = null;
       if (a.kind === "icon") {
         const icon = icons.icons && icons.icons[a.icon];
         body = icon ? icon.body : null;
       }
-      const svg = a.kind === "icon" && !body ? placeholder(a.icon, a.box) : shapeSvg(a, body);
-      img.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(svg);
+      src = svgData(a.kind === "icon" && !body ? placeholder(a.icon, a.box) : shapeSvg(a, body));
     }
-    pictures[id] = img;
-    return img;
+    pictures[id] = svgPicture(src, a.box[2], a.box[3]);
+    return pictures[id];
   }
 
   // --- Text ----------------------------------------------------------------------------------
@@ -152,8 +178,10 @@ const Kestrel = (() => {
         const spec = art[id];
         if (spec && spec.kind === "text") drawText(spec, spec.box, spec.fill);
         else if (spec) {
-          const img = picture(id);
-          if (img.ready) ctx.drawImage(img, spec.box[0], spec.box[1], spec.box[2], spec.box[3]);
+          // The picture's scale on the canvas: the longer of its two axes after the transform.
+          const scale = Math.max(Math.hypot(sx * a, sy * b), Math.hypot(sx * c, sy * d));
+          const pixels = bitmap(picture(id), scale);
+          if (pixels) ctx.drawImage(pixels, spec.box[0], spec.box[1], spec.box[2], spec.box[3]);
         }
       }
       ctx.shadowColor = "transparent";
@@ -179,14 +207,12 @@ const Kestrel = (() => {
       } else if (o.kind === "icon") {
         const key = "overlay:" + o.text + o.fill;
         if (!pictures[key]) {
-          const img = new Image();
-          img.onload = () => { img.ready = true; requestRedraw(); };
           const icon = icons.icons && icons.icons[o.text];
-          img.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(
-            icon ? shapeSvg({ kind: "icon", box: [0, 0, w, h], fill: o.fill }, icon.body) : placeholder(o.text, [0, 0, w, h]));
-          pictures[key] = img;
+          pictures[key] = svgPicture(svgData(icon ? shapeSvg({ kind: "icon", box: [0, 0, w, h], fill: o.fill }, icon.body)
+                                                  : placeholder(o.text, [0, 0, w, h])), w, h);
         }
-        if (pictures[key].ready) ctx.drawImage(pictures[key], x, y, w, h);
+        const pixels = bitmap(pictures[key], Math.max(sx, sy));
+        if (pixels) ctx.drawImage(pixels, x, y, w, h);
       }
     }
   }
