@@ -32,10 +32,10 @@ function freePort() {
 }
 
 // python3's one-line server, the same one ./escape.sh web uses.
-export async function serveSite() {
-  if (!existsSync(join(site, "kestrel.wasm"))) throw new Error(`no web build in ${site}`);
+export async function serveSite(dir = site) {
+  if (!existsSync(join(dir, "kestrel.wasm"))) throw new Error(`no web build in ${dir}`);
   const port = await freePort();
-  const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", site],
+  const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", dir],
                        { stdio: ["ignore", "ignore", "pipe"] });
   const url = `http://127.0.0.1:${port}/`;
   const until = Date.now() + STEP_MS;
@@ -102,8 +102,8 @@ export async function tap(page, name) {
 }
 
 // Runs a test body with a browser and the site's server, always closing both.
-export async function withSite(body) {
-  const server = await serveSite();
+export async function withSite(body, dir = site) {
+  const server = await serveSite(dir);
   try { await body(server.url); } finally { await server.stop(); }
 }
 
