@@ -56,9 +56,13 @@ await P.withSite(async (url) => {
         const passes = [];
         let begun = 0, paints = 0, paintMs = 0;
         const draw = Kestrel.drawFrame;
+        // The canvas records what it is told and rasterises it later; reading a pixel back makes it
+        // rasterise the frame before the clock stops.
+        const stage = document.getElementById("stage").getContext("2d");
         Kestrel.drawFrame = (...frame) => {
           const t = realNow();
           draw(...frame);
+          stage.getImageData(0, 0, 1, 1);
           paintMs += realNow() - t;
           ++paints;
         };

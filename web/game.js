@@ -59,31 +59,52 @@ const Kestrel = (() => {
            `fill="#44444480" stroke="#ff5a5a"/><text x="4" y="14" font-size="12" fill="#fff">${name}</text></svg>`;
   }
 
-  // An SVG picture is drawn into a bitmap once at the scale it shows at, and again only when it
-  // shows larger: a canvas given the picture itself rasterises it anew on every frame. Scales go
-  // up in quarter steps, so a picture that grows on screen is not redrawn on each frame of it.
-  const MAX_SIDE = 4096;  // a bitmap's longer side, in pixels
-  function svgPicture(src, w, h) {
-    const entry = { img: new Image(), w: Math.max(w, 1), h: Math.max(h, 1), loaded: false, bitmap: null, scale: 0 };
+  // An SVG picture is drawn into bitmaps of the sizes it shows at on the screen, and each frame
+  // copies one: a canvas given the picture itself rasterises it anew on every frame, and a bitmap
+  // of another size is resampled, which costs as much on a phone's dense screen.
+  const SIZES_KEPT = 4;  // a picture drawn at more sizes at once (a tween) is rasterised as it goes
+  function svgPicture(src) {
+    const entry = { img: new Image(), loaded: false, bitmaps: new Map() };
     entry.img.onload = () => { entry.loaded = true; if (lastFrame) requestRedraw(); };
     entry.img.src = src;
     return entry;
   }
 
-  function bitmap(entry, scale) {
+  const MAX_PIXELS = 4096 * 4096;  // a picture larger on the screen is drawn as it is, unkept
+  function bitmap(entry, w, h) {
     if (!entry.loaded) return null;
-    const wanted = Math.min(Math.ceil(scale * 4) / 4, MAX_SIDE / Math.max(entry.w, entry.h));
-    if (!entry.bitmap || entry.scale < wanted) {
-      const b = entry.bitmap || document.createElement("canvas");
-      b.width = Math.max(1, Math.round(entry.w * wanted));
-      b.height = Math.max(1, Math.round(entry.h * wanted));
-      const c = b.getContext("2d");
-      c.clearRect(0, 0, b.width, b.height);
-      c.drawImage(entry.img, 0, 0, b.width, b.height);
-      entry.bitmap = b;
-      entry.scale = wanted;
+    if (w * h > MAX_PIXELS) return entry.img;
+    const key = w + "x" + h;
+    let b = entry.bitmaps.get(key);
+    if (b) {
+      entry.bitmaps.delete(key);  // the most recent size goes last, the least recent first
+    } else {
+      if (entry.bitmaps.size >= SIZES_KEPT) entry.bitmaps.delete(entry.bitmaps.keys().next().value);
+      b = document.createElement("canvas");
+      b.width = w;
+      b.height = h;
+      b.getContext("2d").drawImage(entry.img, 0, 0, w, h);
     }
-    return entry.bitmap;
+    entry.bitmaps.set(key, b);
+    return b;
+  }
+
+  // Draws a picture into `box` under the canvas transform (A B C D E F): an upright picture pixel
+  // for pixel at whole pixels, a turned or mirrored one from a bitmap of its size on the screen.
+  function drawPicture(entry, box, A, B, C, D, E, F) {
+    if (B === 0 && C === 0 && A > 0 && D > 0) {
+      const x = Math.round(A * box[0] + E), y = Math.round(D * box[1] + F);
+      const w = Math.round(A * (box[0] + box[2]) + E) - x, h = Math.round(D * (box[1] + box[3]) + F) - y;
+      const pixels = w > 0 && h > 0 && bitmap(entry, w, h);
+      if (!pixels) return;
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.drawImage(pixels, x, y, w, h);
+      ctx.setTransform(A, B, C, D, E, F);
+    } else {
+      const w = Math.round(Math.hypot(A, B) * box[2]), h = Math.round(Math.hypot(C, D) * box[3]);
+      const pixels = w > 0 && h > 0 && bitmap(entry, w, h);
+      if (pixels) ctx.drawImage(pixels, box[0], box[1], box[2], box[3]);
+    }
   }
 
   const svgData = (svg) => "data:image/svg+xml;charset=utf-8," + encodeURIComponent(svg);
@@ -102,7 +123,7 @@ const Kestrel = (() => {
       }
       src = svgData(a.kind === "icon" && !body ? placeholder(a.icon, a.box) : shapeSvg(a, body));
     }
-    pictures[id] = svgPicture(src, a.box[2], a.box[3]);
+    pictures[id] = svgPicture(src);
     return pictures[id];
   }
 
@@ -178,10 +199,7 @@ const Kestrel = (() => {
         const spec = art[id];
         if (spec && spec.kind === "text") drawText(spec, spec.box, spec.fill);
         else if (spec) {
-          // The picture's scale on the canvas: the longer of its two axes after the transform.
-          const scale = Math.max(Math.hypot(sx * a, sy * b), Math.hypot(sx * c, sy * d));
-          const pixels = bitmap(picture(id), scale);
-          if (pixels) ctx.drawImage(pixels, spec.box[0], spec.box[1], spec.box[2], spec.box[3]);
+          drawPicture(picture(id), spec.box, sx * a, sy * b, sx * c, sy * d, sx * tx, sy * ty);
         }
       }
       ctx.shadowColor = "transparent";
@@ -209,10 +227,9 @@ const Kestrel = (() => {
         if (!pictures[key]) {
           const icon = icons.icons && icons.icons[o.text];
           pictures[key] = svgPicture(svgData(icon ? shapeSvg({ kind: "icon", box: [0, 0, w, h], fill: o.fill }, icon.body)
-                                                  : placeholder(o.text, [0, 0, w, h])), w, h);
+                                                  : placeholder(o.text, [0, 0, w, h])));
         }
-        const pixels = bitmap(pictures[key], Math.max(sx, sy));
-        if (pixels) ctx.drawImage(pixels, x, y, w, h);
+        drawPicture(pictures[key], o.rect, sx, 0, 0, sy, 0, 0);
       }
     }
   }
