@@ -48,7 +48,7 @@ export async function serveSite(dir = site) {
 }
 
 // A fresh browser profile each time, so no saved game or cache is carried from another run.
-export async function openBrowser(viewport = PHONE, touch = true) {
+export async function openBrowser(viewport = PHONE, touch = true, pixelRatio = 1) {
   const profile = mkdtempSync(join(tmpdir(), "kestrel-web-"));
   const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync",
@@ -57,7 +57,7 @@ export async function openBrowser(viewport = PHONE, touch = true) {
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args, viewport,
-    hasTouch: touch, isMobile: touch, deviceScaleFactor: 1, serviceWorkers: "allow",
+    hasTouch: touch, isMobile: touch, deviceScaleFactor: pixelRatio, serviceWorkers: "allow",
   });
   context.setDefaultTimeout(STEP_MS);
   const close = async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); };
