@@ -7,11 +7,35 @@ in the item table and in the house adverts.
 files.json: every file of the site, for the offline cache of the service worker.
 
   web_site.py ROOT SITE
+
+Once the program is built, the service worker's cache is named after a digest of those files, so
+that a changed game reaches a browser that keeps the old one offline:
+
+  web_site.py --stamp SITE
 """
+import hashlib
 import json
 import pathlib
 import re
 import sys
+
+CACHE_LINE = 'const CACHE = "kestrel-tower-build";'
+
+
+def stamp(site):
+    digest = hashlib.sha256()
+    for name in json.loads((site / "files.json").read_text()):
+        digest.update(name.encode() + b"\0" + (site / name).read_bytes())
+    worker = site / "sw.js"
+    text = worker.read_text()
+    if CACHE_LINE not in text:
+        sys.exit(f"web_site: {worker} has no line {CACHE_LINE}")
+    worker.write_text(text.replace(CACHE_LINE, f'const CACHE = "kestrel-tower-{digest.hexdigest()[:16]}";'))
+
+
+if sys.argv[1] == "--stamp":
+    stamp(pathlib.Path(sys.argv[2]))
+    sys.exit(0)
 
 root = pathlib.Path(sys.argv[1])
 site = pathlib.Path(sys.argv[2])

@@ -10,10 +10,12 @@ const Kestrel = (() => {
   const canvas = document.getElementById("stage");
   const ctx = canvas.getContext("2d");
   let art = [];            // the art table, by art id
-  const pictures = [];     // art id -> Image, once asked for
+  const pictures = [];     // art id (or an overlay's icon) -> its picture, once asked for
   let icons = {};          // the game's pictures from the icon set
   let lastFrame = null;    // the last frame drawn, to draw again after a resize or a late picture
   let sx = 1, sy = 1;
+  // The program's exports exist before its WebAssembly does: events reach them once the game runs.
+  let running = false;
   const stats = { firstFrameMs: null, paints: 0, paintMs: 0 };
 
   const show = (id, on) => document.getElementById(id).classList.toggle("shown", on);
@@ -48,8 +50,7 @@ const Kestrel = (() => {
       body = `<g transform="scale(${w / (icons.width || 512)} ${h / (icons.height || 512)})" fill="${colour}" ` +
              `fill-opacity="${opacity(a.fill)}">${iconBody.replaceAll("currentColor", colour)}</g>`;
     }
-    // Drawn at twice the stage size so it stays sharp when the stage is stretched.
-    return `<svg xmlns="http://www.w3.org/2000/svg" width="${w * 2}" height="${h * 2}" viewBox="0 0 ${w} ${h}">${defs}${body}</svg>`;
+    return `<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="0 0 ${w} ${h}">${defs}${body}</svg>`;
   }
 
   function placeholder(name, box) {
@@ -58,24 +59,72 @@ const Kestrel = (() => {
            `fill="#44444480" stroke="#ff5a5a"/><text x="4" y="14" font-size="12" fill="#fff">${name}</text></svg>`;
   }
 
+  // An SVG picture is drawn into bitmaps of the sizes it shows at on the screen, and each frame
+  // copies one: a canvas given the picture itself rasterises it anew on every frame, and a bitmap
+  // of another size is resampled, which costs as much on a phone's dense screen.
+  const SIZES_KEPT = 4;  // a picture drawn at more sizes at once (a tween) is rasterised as it goes
+  function svgPicture(src) {
+    const entry = { img: new Image(), loaded: false, bitmaps: new Map() };
+    entry.img.onload = () => { entry.loaded = true; if (lastFrame) requestRedraw(); };
+    entry.img.src = src;
+    return entry;
+  }
+
+  const MAX_PIXELS = 4096 * 4096;  // a picture larger on the screen is drawn as it is, unkept
+  function bitmap(entry, w, h) {
+    if (!entry.loaded) return null;
+    if (w * h > MAX_PIXELS) return entry.img;
+    const key = w + "x" + h;
+    let b = entry.bitmaps.get(key);
+    if (b) {
+      entry.bitmaps.delete(key);  // the most recent size goes last, the least recent first
+    } else {
+      if (entry.bitmaps.size >= SIZES_KEPT) entry.bitmaps.delete(entry.bitmaps.keys().next().value);
+      b = document.createElement("canvas");
+      b.width = w;
+      b.height = h;
+      b.getContext("2d").drawImage(entry.img, 0, 0, w, h);
+    }
+    entry.bitmaps.set(key, b);
+    return b;
+  }
+
+  // Draws a picture into `box` under the canvas transform (A B C D E F): an upright picture pixel
+  // for pixel at whole pixels, a turned or mirrored one from a bitmap of its size on the screen.
+  function drawPicture(entry, box, A, B, C, D, E, F) {
+    if (B === 0 && C === 0 && A > 0 && D > 0) {
+      const x = Math.round(A * box[0] + E), y = Math.round(D * box[1] + F);
+      const w = Math.round(A * (box[0] + box[2]) + E) - x, h = Math.round(D * (box[1] + box[3]) + F) - y;
+      const pixels = w > 0 && h > 0 && bitmap(entry, w, h);
+      if (!pixels) return;
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.drawImage(pixels, x, y, w, h);
+      ctx.setTransform(A, B, C, D, E, F);
+    } else {
+      const w = Math.round(Math.hypot(A, B) * box[2]), h = Math.round(Math.hypot(C, D) * box[3]);
+      const pixels = w > 0 && h > 0 && bitmap(entry, w, h);
+      if (pixels) ctx.drawImage(pixels, box[0], box[1], box[2], box[3]);
+    }
+  }
+
+  const svgData = (svg) => "data:image/svg+xml;charset=utf-8," + encodeURIComponent(svg);
+
   function picture(id) {
     if (pictures[id]) return pictures[id];
     const a = art[id];
-    const img = new Image();
-    img.onload = () => { img.ready = true; if (lastFrame) requestRedraw(); };
+    let src;
     if (a.kind === "svg") {
-      img.src = "scenes/" + a.file;
+      src = "scenes/" + a.file;
     } else {
       let body = null;
       if (a.kind === "icon") {
         const icon = icons.icons && icons.icons[a.icon];
         body = icon ? icon.body : null;
       }
-      const svg = a.kind === "icon" && !body ? placeholder(a.icon, a.box) : shapeSvg(a, body);
-      img.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(svg);
+      src = svgData(a.kind === "icon" && !body ? placeholder(a.icon, a.box) : shapeSvg(a, body));
     }
-    pictures[id] = img;
-    return img;
+    pictures[id] = svgPicture(src);
+    return pictures[id];
   }
 
   // --- Text ----------------------------------------------------------------------------------
@@ -117,7 +166,7 @@ const Kestrel = (() => {
     // The stage fills the screen, stretched on each axis, top-left aligned.
     sx = canvas.width / STAGE_W;
     sy = canvas.height / STAGE_H;
-    if (self.Module && Module._web_resize) Module._web_resize();
+    if (running) Module._web_resize();
   }
 
   let redrawPending = false;
@@ -150,8 +199,7 @@ const Kestrel = (() => {
         const spec = art[id];
         if (spec && spec.kind === "text") drawText(spec, spec.box, spec.fill);
         else if (spec) {
-          const img = picture(id);
-          if (img.ready) ctx.drawImage(img, spec.box[0], spec.box[1], spec.box[2], spec.box[3]);
+          drawPicture(picture(id), spec.box, sx * a, sy * b, sx * c, sy * d, sx * tx, sy * ty);
         }
       }
       ctx.shadowColor = "transparent";
@@ -177,14 +225,11 @@ const Kestrel = (() => {
       } else if (o.kind === "icon") {
         const key = "overlay:" + o.text + o.fill;
         if (!pictures[key]) {
-          const img = new Image();
-          img.onload = () => { img.ready = true; requestRedraw(); };
           const icon = icons.icons && icons.icons[o.text];
-          img.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(
-            icon ? shapeSvg({ kind: "icon", box: [0, 0, w, h], fill: o.fill }, icon.body) : placeholder(o.text, [0, 0, w, h]));
-          pictures[key] = img;
+          pictures[key] = svgPicture(svgData(icon ? shapeSvg({ kind: "icon", box: [0, 0, w, h], fill: o.fill }, icon.body)
+                                                  : placeholder(o.text, [0, 0, w, h])));
         }
-        if (pictures[key].ready) ctx.drawImage(pictures[key], x, y, w, h);
+        drawPicture(pictures[key], o.rect, sx, 0, 0, sy, 0, 0);
       }
     }
   }
@@ -208,7 +253,7 @@ const Kestrel = (() => {
     }
     if (kind === 2) pointerId = null;
     const [x, y] = toStage(e);
-    if (self.Module && Module._web_pointer) Module._web_pointer(kind, x, y);
+    if (running) Module._web_pointer(kind, x, y);
   }
   canvas.addEventListener("pointerdown", (e) => pointer(0, e));
   canvas.addEventListener("pointermove", (e) => pointer(1, e));
@@ -219,7 +264,7 @@ const Kestrel = (() => {
   window.addEventListener("keydown", (e) => {
     audio.unlock();
     const name = e.key === "Escape" ? "escape" : e.key === "Backspace" || e.key === "BrowserBack" ? "back" : e.key.toLowerCase();
-    if (self.Module && Module._web_key) {
+    if (running) {
       const bytes = new TextEncoder().encode(name + "\0");
       const at = Module._malloc(bytes.length);
       HEAPU8.set(bytes, at);
@@ -236,14 +281,14 @@ const Kestrel = (() => {
     const now = !document.hidden && !upright.matches;
     if (now === active) return;
     active = now;
-    if (self.Module && Module._web_visibility) Module._web_visibility(now ? 1 : 0);
+    if (running) Module._web_visibility(now ? 1 : 0);
   }
   document.addEventListener("visibilitychange", activeChanged);
   upright.addEventListener("change", activeChanged);
-  const started = () => { active = true; activeChanged(); };  // a page opened upright rests at once
-  window.addEventListener("pagehide", () => { if (self.Module && Module._web_exiting) Module._web_exiting(); });
+  const started = () => { running = true; active = true; activeChanged(); };  // a page opened upright rests at once
+  window.addEventListener("pagehide", () => { if (running) Module._web_exiting(); });
   for (const type of ["online", "offline"])
-    window.addEventListener(type, () => { if (self.Module && Module._web_network_changed) Module._web_network_changed(); });
+    window.addEventListener(type, () => { if (running) Module._web_network_changed(); });
   window.addEventListener("resize", resize);
   resize();
 

@@ -1,10 +1,14 @@
 // Keeps the game's files so that it starts with no network once it has loaded: every file of the
 // page is cached on install, and each request is answered from the cache first.
-const CACHE = "kestrel-tower-v1";
-// files.json, written by the build, lists the art of the rooms beside the program's own files.
+// The build ends the cache's name with a digest of the site's files, so a new version of the game
+// is a new worker: the browser installs it beside the old, and its first load after that is new.
+const CACHE = "kestrel-tower-build";
+// files.json, written by the build, lists the art of the rooms beside the program's own files;
+// they are fetched past the browser's own cache, which may still hold the old version's.
 self.addEventListener("install", (event) => {
-  event.waitUntil(fetch("files.json").then((r) => r.json())
-    .then((files) => caches.open(CACHE).then((cache) => cache.addAll(["./", ...files])))
+  event.waitUntil(fetch("files.json", { cache: "no-store" }).then((r) => r.json())
+    .then((files) => caches.open(CACHE).then((cache) =>
+      cache.addAll(["./", ...files].map((f) => new Request(f, { cache: "reload" })))))
     .then(() => self.skipWaiting()));
 });
 

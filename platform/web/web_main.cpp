@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/late_host.h"
 #include "platform/local_ads.h"
@@ -80,6 +81,18 @@ void endApplication(WebGame& g) {
   g.app.emit(rt::AppEvent::Exiting);
   g.game->shutdown();
   g.stores.flushAll();
+}
+
+// An object by name, or by a dotted path of names ("open1.mc": the mc inside open1), each found
+// depth-first below the one before.
+rt::DisplayObject* findPath(std::string_view path) {
+  rt::DisplayObject* o = theGame ? theGame->runtime->root() : nullptr;
+  while (o && !path.empty()) {
+    const std::size_t dot = path.find('.');
+    o = o->findDeep(path.substr(0, dot));
+    path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
+  }
+  return o;
 }
 
 }  // namespace
@@ -156,8 +169,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_screen() {
 EMSCRIPTEN_KEEPALIVE const char* web_bounds(const char* name) {
   static std::string text;
   text.clear();
-  rt::Clip* root = theGame ? theGame->runtime->root() : nullptr;
-  rt::DisplayObject* o = root ? root->findDeep(name) : nullptr;
+  rt::DisplayObject* o = findPath(name);
   if (o && o->onStage()) {
     const rt::Rect b = o->stageBounds();
     text = std::to_string(b.x) + " " + std::to_string(b.y) + " " + std::to_string(b.w) + " " + std::to_string(b.h);
@@ -165,10 +177,20 @@ EMSCRIPTEN_KEEPALIVE const char* web_bounds(const char* name) {
   return text.c_str();
 }
 
+// Where the full-screen advert's close button stands, as "x y w h" ("" while it cannot close yet):
+// its cross is drawn as a row of dots, so no overlay item names it.
+EMSCRIPTEN_KEEPALIVE const char* web_advert_close() {
+  static std::string text;
+  text.clear();
+  const rt::Rect b = theGame && theGame->ads ? theGame->ads->closeButtonRect() : rt::Rect{};
+  if (!b.empty())
+    text = std::to_string(b.x) + " " + std::to_string(b.y) + " " + std::to_string(b.w) + " " + std::to_string(b.h);
+  return text.c_str();
+}
+
 // The frame a named clip shows, 0 when it is not shown or is no clip.
 EMSCRIPTEN_KEEPALIVE int web_frame(const char* name) {
-  rt::Clip* root = theGame ? theGame->runtime->root() : nullptr;
-  rt::DisplayObject* o = root ? root->findDeep(name) : nullptr;
+  rt::DisplayObject* o = findPath(name);
   rt::Clip* clip = o ? o->asClip() : nullptr;
   return clip && clip->onStage() ? clip->currentFrame() : 0;
 }
@@ -200,6 +222,7 @@ int main() {
     emscripten_set_main_loop(frame, 0, false);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "escape: %s\n", e.what());
+    theGame = nullptr;  // the page's events find no half-built game
     js_failed(e.what());
     return 1;
   }

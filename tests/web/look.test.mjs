@@ -12,10 +12,10 @@ const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 
 // The two builds rasterise the same art with different engines: anti-aliased edges, text hinting
 // and the softness of glows differ by a few levels along every outline, and the banner's button
-// text sits a few pixels apart. On the first room that comes to a mean difference of about 2.7 per
-// channel (0-255); the neighbouring room differs from it by 55 and the title page by 74. A
-// threshold of 4 leaves the rasterisers their due and still fails a room drawn wrong over a tenth
-// of its area, a wrong room or a missing banner.
+// text sits a few pixels apart. On the first room that comes to a mean difference of about 2.8 per
+// channel (0-255); the neighbouring room differs from it by 55, the title page by 74, the room
+// without its advert banner by 10. A threshold of 4 leaves the rasterisers their due and still
+// fails a room drawn wrong over a tenth of its area, a wrong room or a missing banner.
 const THRESHOLD = 4;
 
 function escapeScript() {

@@ -32,10 +32,10 @@ function freePort() {
 }
 
 // python3's one-line server, the same one ./escape.sh web uses.
-export async function serveSite() {
-  if (!existsSync(join(site, "kestrel.wasm"))) throw new Error(`no web build in ${site}`);
+export async function serveSite(dir = site) {
+  if (!existsSync(join(dir, "kestrel.wasm"))) throw new Error(`no web build in ${dir}`);
   const port = await freePort();
-  const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", site],
+  const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", dir],
                        { stdio: ["ignore", "ignore", "pipe"] });
   const url = `http://127.0.0.1:${port}/`;
   const until = Date.now() + STEP_MS;
@@ -48,7 +48,7 @@ export async function serveSite() {
 }
 
 // A fresh browser profile each time, so no saved game or cache is carried from another run.
-export async function openBrowser(viewport = PHONE, touch = true) {
+export async function openBrowser(viewport = PHONE, touch = true, pixelRatio = 1) {
   const profile = mkdtempSync(join(tmpdir(), "kestrel-web-"));
   const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync",
@@ -57,7 +57,7 @@ export async function openBrowser(viewport = PHONE, touch = true) {
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args, viewport,
-    hasTouch: touch, isMobile: touch, deviceScaleFactor: 1, serviceWorkers: "allow",
+    hasTouch: touch, isMobile: touch, deviceScaleFactor: pixelRatio, serviceWorkers: "allow",
   });
   context.setDefaultTimeout(STEP_MS);
   const close = async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); };
@@ -102,8 +102,8 @@ export async function tap(page, name) {
 }
 
 // Runs a test body with a browser and the site's server, always closing both.
-export async function withSite(body) {
-  const server = await serveSite();
+export async function withSite(body, dir = site) {
+  const server = await serveSite(dir);
   try { await body(server.url); } finally { await server.stop(); }
 }
 

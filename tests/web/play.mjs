@@ -21,7 +21,7 @@ async function tapStage(page, [x, y, w, h]) {
   await page.touchscreen.tap((x + w / 2) * view.width / P.STAGE.width, (y + h / 2) * view.height / P.STAGE.height);
 }
 
-// The house advert shown at the end of the intro closes with its cross once its countdown ends;
+// The house advert shown at the end of the intro closes with its cross once it may be closed;
 // the rating dialog, shown from the third start on, is put off with "Ask Me Later".
 export async function closeOverlays(page) {
   for (let waited = 0; waited <= 10000; waited += 500) {
@@ -31,9 +31,9 @@ export async function closeOverlays(page) {
       await advance(page, 200);
       continue;
     }
-    const cross = await overlayItem(page, "icon", "cross-mark");
-    if (cross) {
-      await tapStage(page, cross.rect);
+    const close = await page.evaluate(() => Module.UTF8ToString(Module._web_advert_close()));
+    if (close) {
+      await tapStage(page, close.split(" ").map(Number));
       await advance(page, 200);
       return;
     }
@@ -70,4 +70,12 @@ export async function newGame(page) {
   await expectScreen(page, "instrcutionpage");
   await tapAndRun(page, "next_btn", 1500);
   await expectScreen(page, "main");
+}
+
+// Whether an item's tile stands in the strip's visible column: the tiles of items not picked up
+// wait off the stage, left of it.
+export async function expectInStrip(page, item, inStrip = true) {
+  const b = await P.bounds(page, "md" + item);
+  const seen = b !== null && b.x >= 0 && b.x + b.w <= P.STAGE.width;
+  if (seen !== inStrip) throw new Error(`item ${item} ${inStrip ? "not " : ""}in the strip: its tile at ${JSON.stringify(b)}`);
 }

@@ -1,10 +1,8 @@
-// The game in a phone's browser, played with real taps: from the title page to the first room and
-// the next; the inventory of a continued game; a reload that continues the saved game; a start with
-// no network once the page has been loaded.
+// The game in a phone's browser, played with real taps: from the title page to the first room, an
+// item picked up there, and the next room; a reload that continues the saved game with the item; a
+// start with no network once the page has been loaded.
 import * as P from "./page.mjs";
 import * as G from "./play.mjs";
-
-const SAVE = "kestrel-tower/kestrel06";  // the saved game's record in the page's storage
 
 await P.withSite(async (url) => {
   const browser = await P.openBrowser();
@@ -14,10 +12,22 @@ await P.withSite(async (url) => {
   try {
     await G.fakeClock(page);
 
-    await P.run("title to the first room with taps", async () => {
+    await P.run("title to the first room and an item picked up with taps", async () => {
       await G.toTitle(page, url);
       await G.expectFrame(page, "loadbtn", 1);  // nothing to continue on a first start
       await G.newGame(page);
+      await G.expectInStrip(page, 1, false);
+      // The candle holder: its spot, its little door, and the round stone behind it.
+      await G.tapAndRun(page, "d7", 600);
+      await G.tapAndRun(page, "open1.mc", 400);
+      await G.tapAndRun(page, "open1.pt1", 2500);
+      await G.expectInStrip(page, 1);
+      await G.tapAndRun(page, "md1", 300);
+      await G.expectFrame(page, "md1", 2);  // selected
+      await G.expectFrame(page, "ntxt", 1);  // its caption
+      await G.tapAndRun(page, "md1", 300);
+      await G.expectFrame(page, "md1", 1);
+      await G.tapAndRun(page, "Down_btn", 600);
       await G.tapAndRun(page, "Right_btn", 1000);
       await G.expectScreen(page, "f1");
     });
@@ -43,31 +53,7 @@ await P.withSite(async (url) => {
       await G.expectFrame(page, "loadbtn", 2);
       await G.tapAndRun(page, "loadbtn", 1500);
       await G.expectScreen(page, "f1");
-    });
-
-    await P.run("a continued game's items are in the strip and a tap selects one", async () => {
-      // No pick-up is reachable in the rooms yet, so the items come in through the save, as a
-      // player's would: the record is rewritten between the old page's last write and the new
-      // page's first read.
-      await page.addInitScript(([key]) => {
-        if (sessionStorage.getItem("give-items")) return;
-        sessionStorage.setItem("give-items", "1");
-        const record = JSON.parse(localStorage.getItem(key));
-        record.array = "[26,18]";
-        record.wood_taken = "true";
-        localStorage.setItem(key, JSON.stringify(record));
-      }, [SAVE]);
-      await page.reload();
-      await G.toTitle(page, url);
-      await G.tapAndRun(page, "loadbtn", 1500);
-      await G.expectScreen(page, "f1");
-      await G.expectFrame(page, "md26", 1);
-      await G.expectFrame(page, "md18", 1);
-      await G.tapAndRun(page, "md26", 300);
-      await G.expectFrame(page, "md26", 2);
-      await G.expectFrame(page, "ntxt", 26);  // its caption
-      await G.tapAndRun(page, "md26", 300);
-      await G.expectFrame(page, "md26", 1);
+      await G.expectInStrip(page, 1);  // the stone is still there
     });
 
     await P.run("offline after the first load the game still starts", async () => {
@@ -79,6 +65,7 @@ await P.withSite(async (url) => {
         await G.expectFrame(page, "loadbtn", 2);
         await G.tapAndRun(page, "loadbtn", 1500);
         await G.expectScreen(page, "f1");
+        await G.expectInStrip(page, 1);
       } finally {
         await context.setOffline(false);
       }
