@@ -8,44 +8,26 @@
 #include "puzzles/fruit_offering.h"
 #include "puzzles/set_piece.h"
 #include "runtime/scene_loader.h"
+#include "puzzles/shell_host.h"
 #include "shell/ads.h"
 
 namespace game::puzzles {
 
 namespace {
 
-// The pieces' host in the running game: the shell's input lock, the inventory's operations.
-class ShellPieceHost : public PieceHost {
+// The locks and set pieces' host in the running game: InShell and the inventory's splices and loops.
+class ShellPieceHost : public InShell<PieceHost> {
  public:
-  explicit ShellPieceHost(GameContext& context) : context_(context) {}
-  void DisabledFunc() override {
-    if (context_.ads) context_.ads->DisabledFunc();
-  }
-  void EnabledFunc() override {
-    if (context_.ads) context_.ads->EnabledFunc();
-  }
-  rt::Clip* itemClip(int n) override { return context_.inventory ? context_.inventory->itemClip(n) : nullptr; }
-  void coomonremo() override {
-    if (context_.inventory) context_.inventory->coomonremo();
-  }
+  using InShell::InShell;
   void PanelSpliceFun(int n) override {
     if (context_.inventory) context_.inventory->PanelSpliceFun(n);
   }
   void loopFun() override {
     if (context_.inventory) context_.inventory->loopFun();
   }
-  void funloop() override {
-    if (context_.inventory) context_.inventory->funloop();
-  }
   void MarrSpliceFun(int list, int spot) override {
     if (context_.inventory) context_.inventory->MarrSpliceFun(list, spot);
   }
-  void subtakeInv(rt::DisplayObject* pickUp, int n) override {
-    if (context_.inventory) context_.inventory->subtakeInv(pickUp, n);
-  }
-
- private:
-  GameContext& context_;
 };
 
 std::string lockSymbol(const DialLockSpec& lock) { return std::string("lock_") + lock.name; }

@@ -10,6 +10,7 @@
 #include "puzzles/piece_cache.h"
 #include "puzzles/tile_swap.h"
 #include "runtime/scene_loader.h"
+#include "puzzles/shell_host.h"
 #include "shell/ads.h"
 
 namespace game::puzzles {
@@ -17,31 +18,12 @@ namespace game::puzzles {
 namespace {
 
 // The puzzles' host in the running game: the shell's input lock and the inventory's operations.
-class ShellSwapPiecesHost : public SwapPiecesHost {
+class ShellSwapPiecesHost : public InShell<SwapPiecesHost> {
  public:
-  explicit ShellSwapPiecesHost(GameContext& context) : context_(context) {}
-  void DisabledFunc() override {
-    if (context_.ads) context_.ads->DisabledFunc();
-  }
-  void EnabledFunc() override {
-    if (context_.ads) context_.ads->EnabledFunc();
-  }
-  rt::Clip* itemClip(int n) override { return context_.inventory ? context_.inventory->itemClip(n) : nullptr; }
-  void coomonremo() override {
-    if (context_.inventory) context_.inventory->coomonremo();
-  }
-  void subtakeInv(rt::DisplayObject* clip, int n) override {
-    if (context_.inventory) context_.inventory->subtakeInv(clip, n);
-  }
+  using InShell::InShell;
   void MarrSpliceFun3(int n) override {
     if (context_.inventory) context_.inventory->MarrSpliceFun3(n);
   }
-  void funloop() override {
-    if (context_.inventory) context_.inventory->funloop();
-  }
-
- private:
-  GameContext& context_;
 };
 
 std::vector<std::string> numbered(const char* prefix, int count) {

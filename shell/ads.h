@@ -17,6 +17,8 @@ namespace game {
 
 class Ads : public rt::Clip {
  public:
+  // Marks `o` as a button outside keyboard focus and binds `fn` to its press or tap.
+  static void arm(rt::DisplayObject* o, rt::EventType type, std::function<void()> fn);
   Ads(rt::Runtime& runtime, const rt::Symbol& symbol, GameContext& context);
   ~Ads() override;
 
@@ -103,8 +105,6 @@ class Ads : public rt::Clip {
   void setUpRating();
   void wireMenuToggle(rt::DisplayObject* menu);
   void wirePlainToggle(rt::DisplayObject* toggle);
-  // Marks `o` as a button outside keyboard focus and binds `fn` to its press or tap.
-  void arm(rt::DisplayObject* o, rt::EventType type, std::function<void()> fn);
 
   GameContext& context_;
   std::uint64_t networkListener_ = 0, activateListener_ = 0, invokeListener_ = 0;

@@ -67,13 +67,7 @@ void ConnectionGuard::popupOk(Ads& ads) {
 
 namespace {
 
-void armTap(rt::DisplayObject* o, std::function<void()> fn) {
-  if (!o) return;
-  o->buttonMode = true;
-  o->tabEnabled = false;
-  o->offAll(rt::EventType::Tap);
-  o->on(rt::EventType::Tap, [fn = std::move(fn)](rt::Event&) { fn(); });
-}
+void armTap(rt::DisplayObject* o, std::function<void()> fn) { Ads::arm(o, rt::EventType::Tap, std::move(fn)); }
 
 // The popup over every screen: its only button ends the application.
 class ConnectionPopup : public rt::Clip {

@@ -20,13 +20,7 @@ void clearTimer(Ads& ads, rt::TimerId& id) {
   id = 0;
 }
 
-void armTap(rt::DisplayObject* o, std::function<void()> fn) {
-  if (!o) return;
-  o->buttonMode = true;
-  o->tabEnabled = false;
-  o->offAll(rt::EventType::Tap);
-  o->on(rt::EventType::Tap, [fn = std::move(fn)](rt::Event&) { fn(); });
-}
+void armTap(rt::DisplayObject* o, std::function<void()> fn) { Ads::arm(o, rt::EventType::Tap, std::move(fn)); }
 
 // A menu clip whose frame 1 arms its own close button (and, for the title menu, its home button).
 class MenuClip : public rt::Clip {

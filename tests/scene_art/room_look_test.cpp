@@ -19,6 +19,7 @@
 #include "inventory/item_table.h"
 #include "rooms/room_table.h"
 #include "runtime/geometry.h"
+#include "tests/scene_art/game_scenes.h"
 #include "runtime/scene_loader.h"
 #include "runtime/symbol.h"
 
@@ -26,36 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSource = ESCAPE_SOURCE_DIR;
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-rt::SymbolLibrary gameScenes() {
-  rt::SymbolLibrary library;
-  std::vector<fs::path> files;
-  for (const auto& e : fs::recursive_directory_iterator(kSource / "scenes"))
-    if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  for (const auto& f : files) rt::loadSceneText(library, readFile(f), fs::relative(f, kSource).string());
-  return library;
-}
-
-const rt::Symbol& symbol(const rt::SymbolLibrary& lib, const std::string& name) {
-  const rt::Symbol* s = lib.find(name);
-  if (!s) throw std::runtime_error("no symbol " + name);
-  return *s;
-}
-
-std::vector<const rt::ArtSpec*> artOf(const rt::SymbolLibrary& lib, const rt::Symbol& s, int frame) {
-  std::vector<const rt::ArtSpec*> out;
-  for (rt::ArtId id : s.art.at(static_cast<size_t>(frame - 1))) out.push_back(&lib.art(id));
-  return out;
-}
+using scene_art::artOf;
+using scene_art::gameScenes;
+using scene_art::kSource;
+using scene_art::readFile;
+using scene_art::symbol;
 
 // Relative luminance and contrast ratio as the accessibility guidelines define them.
 double luminance(rt::Color c) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/geometry.h"
+#include "tests/scene_art/game_scenes.h"
 #include "runtime/scene_loader.h"
 #include "runtime/symbol.h"
 
@@ -20,32 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSource = ESCAPE_SOURCE_DIR;
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Every scene file of the game, read without the whole-library checks: those need the game's
-// behaviour classes, which the game's own tests load with it.
-rt::SymbolLibrary gameScenes() {
-  rt::SymbolLibrary library;
-  std::vector<fs::path> files;
-  for (const auto& e : fs::recursive_directory_iterator(kSource / "scenes"))
-    if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  for (const auto& f : files) rt::loadSceneText(library, readFile(f), fs::relative(f, kSource).string());
-  return library;
-}
-
-const rt::Symbol& symbol(const rt::SymbolLibrary& lib, const std::string& name) {
-  const rt::Symbol* s = lib.find(name);
-  if (!s) throw std::runtime_error("no symbol " + name);
-  return *s;
-}
+using scene_art::gameScenes;
+using scene_art::kSource;
+using scene_art::readFile;
+using scene_art::symbol;
 
 // What a touch on an instance of `name` shown on `frame` can hit, in the symbol's own units: its
 // hit shape, else its art and its children's, as the runtime hit-tests.
