@@ -2,6 +2,7 @@
 #include "platform/sdl_frontend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -264,9 +265,10 @@ void SdlFrontend::updateCursor(rt::Runtime& runtime) {
   if (SDL_Cursor* c = hand ? handCursor_ : arrowCursor_) SDL_SetCursor(c);
 }
 
-int SdlFrontend::end(const std::function<void()>& onQuit) {
+int SdlFrontend::end(rt::Runtime& runtime, const std::function<void()>& onQuit) {
   // The window closed, the platform ending the application, a termination signal: the game hears
   // that it is about to end and saves, then what the stores hold is written.
+  if (options_.beforeEnd) options_.beforeEnd(runtime);
   if (options_.app) options_.app->emit(rt::AppEvent::Exiting);
   if (onQuit) onQuit();
   return kExitOk;
@@ -277,48 +279,74 @@ int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) 
   if (options_.endOnSignals) listenForEndSignals();
   if (options_.app && !invoked_) {
     invoked_ = true;
-    rt::Application* app = options_.app;
-    runtime.post([app] { app->emit(rt::AppEvent::Invoke); });
+    // As every start of the game does it (the scenario runner's launch too): the application
+    // hears Invoke, then the first tick runs. A recording replays from the same first tick.
+    options_.app->emit(rt::AppEvent::Invoke);
+    runtime.tick();
   }
   const double toMs = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   for (int pass = 0; options_.maxFrames <= 0 || pass < options_.maxFrames; ++pass) {
-    // 1. Events: wait a little when the last frame had nothing to draw, so an idle game sleeps.
+    // 1. Events. A pass with nothing to draw sleeps until input arrives or the game's next tick
+    //    that can change anything is due, so a still screen costs next to nothing.
     SDL_Event e;
     // A minimised window draws nothing, so it waits like an idle one rather than spinning.
     const bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
     const bool idle = hidden || (!runtime.changed() && !dirty_);
-    if (idle && options_.idleWaitMs > 0 && SDL_WaitEventTimeout(&e, options_.idleWaitMs)) handle(e, runtime);
+    double sleptMs = 0;
+    if (const int waitMs = idle ? idleWaitMs(runtime) : 0; waitMs > 0) {
+      const Uint64 before = SDL_GetPerformanceCounter();
+      if (SDL_WaitEventTimeout(&e, waitMs)) handle(e, runtime);
+      sleptMs = static_cast<double>(SDL_GetPerformanceCounter() - before) * toMs;
+    }
     while (SDL_PollEvent(&e)) handle(e, runtime);
     flushMove(runtime);
     if (options_.endOnSignals && endSignal) closeRequested_ = true;
-    if (closeRequested_) return end(onQuit);
+    if (closeRequested_) return end(runtime, onQuit);
     if (options_.everyFrame) options_.everyFrame();
-    // 2. The clock: wall time since the last pass, clamped so a stall does not rush the game.
+    // 2. The clock: wall time since the last pass. The busy part is clamped so that a stall does
+    //    not rush the game; the time it slept on purpose is fed whole, so its timers keep time.
     const Uint64 now = SDL_GetPerformanceCounter();
-    const double ms = std::clamp(static_cast<double>(now - last) * toMs, 0.0, options_.maxStepMs);
+    const double busyMs = std::clamp(static_cast<double>(now - last) * toMs - sleptMs, 0.0, options_.maxStepMs);
     last = now;
-    runtime.advance(options_.fixedStepMs > 0 ? options_.fixedStepMs : ms);
+    runtime.advance(options_.fixedStepMs > 0 ? options_.fixedStepMs : busyMs + sleptMs);
     // The application's own exit (the connection popup's OK) has saved what it needs already.
-    if (options_.sdlApp && options_.sdlApp->exitRequested()) return kExitOk;
+    if (options_.sdlApp && options_.sdlApp->exitRequested()) {
+      if (options_.beforeEnd) options_.beforeEnd(runtime);
+      return kExitOk;
+    }
     // 3. The cursor follows what is under the pointer, after the tick moved things.
     if (pointerMoved_ || runtime.changed()) {
       updateCursor(runtime);
       pointerMoved_ = false;
     }
-    // 4. Draw only when something changed; vsync paces the present.
+    // 4. Draw only when the picture changed: a tick that moved nothing, or moved something and
+    //    put it back, gives the same render list, and the last frame shown stands. Vsync paces
+    //    the present.
     if (overlaysChanged()) dirty_ = true;
     if (hidden) {
       dirty_ = true;  // drawn when it shows again
     } else if (runtime.changed() || dirty_) {
-      runtime.buildRenderList(list_);
-      painter_->drawFrame(list_, runtime.library(), options_.overlays);
-      SDL_RenderPresent(renderer_);
+      runtime.buildRenderList(next_);
+      if (dirty_ || !(next_ == list_)) {
+        std::swap(list_, next_);
+        painter_->drawFrame(list_, runtime.library(), options_.overlays);
+        SDL_RenderPresent(renderer_);
+        ++framesDrawn_;
+      }
       dirty_ = false;
-      ++framesDrawn_;
     }
   }
+  if (options_.beforeEnd) options_.beforeEnd(runtime);
   return kExitOk;
+}
+
+int SdlFrontend::idleWaitMs(rt::Runtime& runtime) const {
+  // On a fixed clock wall time means nothing: a short nap, as the self-test and the tests want.
+  if (options_.fixedStepMs > 0) return options_.idleWaitMs;
+  const double until = runtime.nextWake() - runtime.clock();
+  if (!(until > 0)) return 0;
+  return static_cast<int>(std::min(std::ceil(until), static_cast<double>(options_.maxSleepMs)));
 }
 
 int runWindow(rt::Runtime& runtime, const FrontendOptions& options, std::function<void()> onQuit) {

@@ -42,12 +42,18 @@ struct FrontendOptions {
   Trace trace;                          // developer lines; SDL's log when empty
   double maxStepMs = 100;               // wall time fed per frame at most (after a stall)
   double fixedStepMs = 0;               // > 0: this much virtual time a pass instead of wall time
-  int idleWaitMs = 8;                   // how long a frame with nothing to draw waits for events
+  int idleWaitMs = 8;                   // fixed clock: how long a pass with nothing to draw waits for events
+  // Wall clock: a pass with nothing to draw sleeps until input or the game's next due tick, but at
+  // most this long (the network watcher and a termination signal are looked at in between).
+  int maxSleepMs = 500;
   int maxFrames = 0;                    // passes of the loop before returning; 0: until closed
   std::function<void()> everyFrame;     // run each pass before the clock moves (network polling)
   // SIGTERM, SIGINT and SIGHUP end the loop as the window close does (the game hears Exiting and
   // saves), on every platform; set by the game's executable.
   bool endOnSignals = false;
+  // Called once when the loop ends, whatever ends it, before the game hears Exiting: the state the
+  // player left (a recording's last line, a dump of the end state).
+  std::function<void(rt::Runtime&)> beforeEnd;
 };
 
 // Exit codes of the game's executable.
@@ -89,7 +95,8 @@ class SdlFrontend {
   void flushMove(rt::Runtime& runtime);
   bool overlaysChanged();
   void updateCursor(rt::Runtime& runtime);
-  int end(const std::function<void()>& onQuit);
+  int end(rt::Runtime& runtime, const std::function<void()>& onQuit);
+  int idleWaitMs(rt::Runtime& runtime) const;
 
   FrontendOptions options_;
   SDL_Window* window_ = nullptr;
@@ -109,7 +116,8 @@ class SdlFrontend {
   std::optional<SDL_FingerID> finger_;
   size_t overlaySignature_ = 0;
   int framesDrawn_ = 0;
-  rt::RenderList list_;
+  rt::RenderList list_;  // the picture on the screen
+  rt::RenderList next_;  // the one a tick made, compared with it
 };
 
 // Opens the window and runs the loop: kExitOk, or kExitNoDisplay (with one line on stderr).

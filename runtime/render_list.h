@@ -23,12 +23,15 @@ struct DrawCommand {
   // Text only.
   std::string text;
   TextFieldSpec style;
+  bool operator==(const DrawCommand&) const = default;
 };
 
 struct RenderList {
   std::vector<DrawCommand> commands;  // back to front
   // Rebuilds from the stage down; skips invisible objects and those with alpha 0.
   void build(const DisplayObject& stage, const SymbolLibrary& library);
+  // Same commands in the same order: the same picture, so a frontend need not draw it again.
+  bool operator==(const RenderList&) const = default;
 };
 
 }  // namespace rt
