@@ -90,6 +90,7 @@ void SdlFrontend::setActive(rt::Runtime& runtime, bool active) {
   active_ = active;
   rt::Application* app = options_.app;
   if (!app) return;
+  if (options_.recorder) options_.recorder->event(runtime, active ? "event activate" : "event deactivate");
   // Through the runtime's queue, so the game hears them at the start of a tick like any event.
   if (active) {
     runtime.post([app] {
@@ -105,7 +106,8 @@ void SdlFrontend::flushMove(rt::Runtime& runtime) {
   if (!pendingMove_) return;
   const rt::Point p = *pendingMove_;
   pendingMove_.reset();
-  if (!overlayCaptured_) runtime.pointerMove(p.x, p.y);
+  if (options_.recorder) options_.recorder->pointer(runtime, PointerRouter::Kind::Move, p);
+  router_.route(runtime, options_.overlays, PointerRouter::Kind::Move, p);
   pointerMoved_ = true;
 }
 
@@ -116,26 +118,9 @@ void SdlFrontend::pointer(rt::Runtime& runtime, int kind, rt::Point p) {
   }
   flushMove(runtime);
   pointerMoved_ = true;
-  if (kind == 0) {
-    // The topmost overlay that shows gets the press first; one that takes touches keeps it.
-    for (auto it = options_.overlays.rbegin(); it != options_.overlays.rend(); ++it) {
-      rt::Overlay* o = *it;
-      if (!o || !o->showing()) continue;
-      const bool used = o->pointerDown(p);
-      if (used || o->takesTouches()) {
-        overlayCaptured_ = true;
-        dirty_ = true;
-        return;
-      }
-    }
-    runtime.pointerDown(p.x, p.y);
-    return;
-  }
-  if (overlayCaptured_) {
-    overlayCaptured_ = false;
-    return;
-  }
-  runtime.pointerUp(p.x, p.y);
+  const auto k = kind == 0 ? PointerRouter::Kind::Down : PointerRouter::Kind::Up;
+  if (options_.recorder) options_.recorder->pointer(runtime, k, p);
+  if (router_.route(runtime, options_.overlays, k, p)) dirty_ = true;
 }
 
 namespace {
@@ -189,6 +174,7 @@ void SdlFrontend::handle(const SDL_Event& e, rt::Runtime& runtime) {
       const std::string name = keyName(e.key.keysym);
       if (name.empty() || !options_.app) break;
       rt::Application* app = options_.app;
+      if (options_.recorder) options_.recorder->event(runtime, "event key " + quotedWord(name));
       runtime.post([app, name] { app->emit(rt::AppEvent::KeyDown, name); });
       break;
     }

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pointer_router.h"
+#include "platform/replay_recorder.h"
 #include "platform/sdl_art.h"
 #include "platform/sdl_painter.h"
 #include "runtime/runtime.h"
@@ -54,6 +56,8 @@ struct FrontendOptions {
   // Called once when the loop ends, whatever ends it, before the game hears Exiting: the state the
   // player left (a recording's last line, a dump of the end state).
   std::function<void(rt::Runtime&)> beforeEnd;
+  // Hears every pointer and lifecycle event and key the loop hands to the game (escape --record).
+  ReplayRecorder* recorder = nullptr;
 };
 
 // Exit codes of the game's executable.
@@ -111,7 +115,7 @@ class SdlFrontend {
   bool hand_ = false;
   bool invoked_ = false;           // the application's Invoke is sent once, on the first run
   bool pointerMoved_ = false;
-  bool overlayCaptured_ = false;   // the press went to an overlay: its moves and release do too
+  PointerRouter router_;           // the pointer between the overlays and the stage
   std::optional<rt::Point> pendingMove_;
   std::optional<SDL_FingerID> finger_;
   size_t overlaySignature_ = 0;

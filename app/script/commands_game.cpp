@@ -2,7 +2,9 @@
 // game's state; the scripted network, adverts, browser and sound; screenshots.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +12,7 @@
 #include "platform/late_host.h"
 #include "platform/local_ads.h"
 #include "platform/local_rating.h"
+#include "platform/replay_recorder.h"
 #include "platform/sdl_screenshot.h"
 #include "platform/store_sqlite.h"
 #include "runtime/scene_loader.h"
@@ -40,6 +43,7 @@ struct LaunchOptions {
   std::string ads = "ready";
   bool rating = true;
   bool freshStore = true;
+  std::optional<std::vector<rt::NetworkInterface>> interfaces;  // instead of network=: the exact list
 };
 
 // One running game inside a script file, made by `launch`.
@@ -72,10 +76,16 @@ LaunchOptions parseLaunch(const Args& a) {
       if (value != "ARM" && value != "x86") throw ScriptError("launch: arch= takes ARM or x86");
       o.arch = value;
     } else if (key == "network") onOff(o.online);
+    else if (key == "interfaces") {
+      std::vector<rt::NetworkInterface> list;
+      if (!platform::parseInterfaces(value, list))
+        throw ScriptError("launch: interfaces= takes none or NAME:up|down,... (eth0:up,wlan0:down)");
+      o.interfaces = list;
+    }
     else if (key == "rating") onOff(o.rating);
     else if (key == "ads") {
-      if (value != "ready" && value != "slow" && value != "none" && value != "fail")
-        throw ScriptError("launch: ads= takes ready, slow, none or fail");
+      if (value != "ready" && value != "slow" && value != "none" && value != "fail" && value != "standard")
+        throw ScriptError("launch: ads= takes ready, slow, none, fail or standard");
       o.ads = value;
     } else if (key == "store") {
       if (value != "fresh" && value != "keep") throw ScriptError("launch: store= takes fresh or keep");
@@ -103,6 +113,7 @@ void endGame(Context& ctx, GameRun& run) {
   ctx.browser = nullptr;
   ctx.audio = nullptr;
   run.running = false;
+  ctx.gameRunning = false;
 }
 
 void startGame(Context& ctx, GameRun& run) {
@@ -111,6 +122,7 @@ void startGame(Context& ctx, GameRun& run) {
   run.app.arch = run.options.arch;
   run.audio = rt::RecordingAudio{};  // a new process plays nothing until the game starts a sound
   run.network.setOnline(run.options.online);
+  if (run.options.interfaces) run.network.list = *run.options.interfaces;
   run.stores = std::make_unique<platform::SqliteStoreFactory>(ctx.dataDir, trace);
   if (run.options.freshStore) {
     rt::Store& store = run.stores->open(game::MyVar::kStoreName);
@@ -143,6 +155,7 @@ void startGame(Context& ctx, GameRun& run) {
   ctx.runtime->setTraceSink(trace);
   run.host.attach(*ctx.runtime);
   run.running = true;
+  ctx.gameRunning = true;
   run.game->start(*ctx.runtime);
   run.app.emit(rt::AppEvent::Invoke);
   ctx.tick();
@@ -326,7 +339,9 @@ platform::LocalAds& adverts(Context& ctx) {
 void registerGameCommands() {
   using script::addCommand;
 
-  addCommand("launch", "launch [arch=ARM|x86] [network=on|off] [ads=ready|slow|none|fail] [rating=on|off] [store=fresh|keep]",
+  addCommand("launch",
+             "launch [arch=ARM|x86] [network=on|off] [interfaces=none|NAME:up|down,...] "
+             "[ads=ready|slow|none|fail|standard] [rating=on|off] [store=fresh|keep]",
              [](Context& ctx, const Args& a) {
                GameRun& run = ctx.state<GameRun>();
                endGame(ctx, run);
@@ -473,12 +488,11 @@ void registerGameCommands() {
       throw ScriptError("screenshot: " + error);
   });
 
-  script::addDumpSection([](Context& ctx, nlohmann::json& out) {
-    GameRun& run = ctx.state<GameRun>();
-    if (!run.running) return;
+  script::addDumpSection([](const script::DumpView& view, nlohmann::json& out) {
+    if (!view.game || !view.runtime) return;
     nlohmann::json& var = out["MyVar"];
     for (const game::FieldInfo& f : game::MyVar::fields()) var[f.name] = showField({f.ref, {}});
-    auto* ads = dynamic_cast<game::Ads*>(ctx.rt().root());
+    auto* ads = dynamic_cast<game::Ads*>(view.runtime->root());
     if (!ads) return;
     nlohmann::json& shellFields = out["Ads"];
     for (const game::AdsField& f : game::adsFields(*ads)) shellFields[f.name] = showField({{}, f.ref});
