@@ -32,6 +32,7 @@ SdlFrontend::SdlFrontend(FrontendOptions options) : options_(std::move(options))
 
 SdlFrontend::~SdlFrontend() {
   painter_.reset();  // its textures belong to the renderer
+  if (canvas_) SDL_DestroyTexture(canvas_);
   if (handCursor_) SDL_FreeCursor(handCursor_);
   if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -161,6 +162,10 @@ void SdlFrontend::handle(const SDL_Event& e, rt::Runtime& runtime) {
         case SDL_WINDOWEVENT_EXPOSED: dirty_ = true; break;
         default: break;
       }
+      break;
+    case SDL_RENDER_TARGETS_RESET:  // the kept picture may be gone with them
+    case SDL_RENDER_DEVICE_RESET:
+      dirty_ = true;
       break;
     case SDL_KEYDOWN: {
       if (e.key.repeat) break;
@@ -314,10 +319,10 @@ int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) 
       dirty_ = true;  // drawn when it shows again
     } else if (runtime.changed() || dirty_) {
       runtime.buildRenderList(next_);
-      if (dirty_ || !(next_ == list_)) {
+      const std::optional<rt::Rect> area = rt::changedArea(list_, next_, runtime.library());
+      if (dirty_ || area) {
         std::swap(list_, next_);
-        painter_->drawFrame(list_, runtime.library(), options_.overlays);
-        SDL_RenderPresent(renderer_);
+        drawAndPresent(runtime, dirty_ ? std::nullopt : area);
         ++framesDrawn_;
       }
       dirty_ = false;
@@ -325,6 +330,44 @@ int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) 
   }
   if (options_.beforeEnd) options_.beforeEnd(runtime);
   return kExitOk;
+}
+
+void SdlFrontend::drawAndPresent(rt::Runtime& runtime, const std::optional<rt::Rect>& area) {
+  // The picture is kept in a texture of the window's size, so that a frame may draw again only
+  // the part that changed, whatever the renderer leaves in its back buffer after a present.
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
+  bool whole = !area;
+  if (w > 0 && h > 0 && (!canvas_ || canvasW_ != w || canvasH_ != h)) {
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = SDL_RenderTargetSupported(renderer_)
+                  ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                  : nullptr;
+    if (canvas_) SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    canvasW_ = w;
+    canvasH_ = h;
+    whole = true;
+  }
+  SDL_Rect clip{};
+  const SDL_Rect* part = nullptr;
+  if (canvas_ && !whole) {
+    const double sx = w / rt::kStageWidth, sy = h / rt::kStageHeight;
+    const int x0 = std::max(0, static_cast<int>(std::floor(area->x * sx)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(area->y * sy)) - 1);
+    const int x1 = std::min(w, static_cast<int>(std::ceil((area->x + area->w) * sx)) + 1);
+    const int y1 = std::min(h, static_cast<int>(std::ceil((area->y + area->h) * sy)) + 1);
+    if (x1 <= x0 || y1 <= y0) return;  // the change lies off the stage: nothing shows of it
+    clip = {x0, y0, x1 - x0, y1 - y0};
+    // Most of the window changed: one whole frame costs the same and clips nothing.
+    if (static_cast<double>(clip.w) * clip.h < 0.6 * w * h) part = &clip;
+  }
+  if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
+  painter_->drawFrame(list_, runtime.library(), options_.overlays, part);
+  if (canvas_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+  }
+  SDL_RenderPresent(renderer_);
 }
 
 int SdlFrontend::idleWaitMs(rt::Runtime& runtime) const {

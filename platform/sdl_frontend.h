@@ -1,11 +1,14 @@
 // The game's window: the frame loop that feeds the runtime wall time, input and lifecycle events,
-// and draws the stage when it changed.
+// and draws the stage when its picture changed. A pass with nothing to draw sleeps until input
+// arrives or the game's next tick that can change anything is due (the next frame while something
+// animates, else the next timer), so a still screen costs about what an empty window does.
 //
 // Implemented:
 //  - a resizable window, the 800 x 480 stage stretched to it on each axis, F11 for fullscreen,
 //    drawing with vsync, art re-rasterised for the new size after a resize;
 //  - mouse and touch both drive the one pointer; the hand cursor over buttonMode objects;
-//    overlays get the pointer first while they take touches;
+//    overlays get the pointer first while they take touches (PointerRouter);
+//  - a recording of what the loop hands the game (escape --record, ReplayRecorder);
 //  - window focus, minimising and the mobile background/foreground events as the application's
 //    deactivate and activate (with the stage's activate), keys as key-down;
 //  - one way out for the window closed, the platform terminating the application and a
@@ -101,10 +104,14 @@ class SdlFrontend {
   void updateCursor(rt::Runtime& runtime);
   int end(rt::Runtime& runtime, const std::function<void()>& onQuit);
   int idleWaitMs(rt::Runtime& runtime) const;
+  // Draws list_ (only `area`, stage units, when given and the last picture is kept) and presents.
+  void drawAndPresent(rt::Runtime& runtime, const std::optional<rt::Rect>& area);
 
   FrontendOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* canvas_ = nullptr;  // the picture on the screen, kept between frames
+  int canvasW_ = 0, canvasH_ = 0;
   SDL_Cursor* arrowCursor_ = nullptr;
   SDL_Cursor* handCursor_ = nullptr;
   std::unique_ptr<Painter> painter_;

@@ -34,4 +34,10 @@ struct RenderList {
   bool operator==(const RenderList&) const = default;
 };
 
+// The stage area where `after` may draw differently from `before` (stage units; it may reach past
+// the stage): the commands that differ, old and new, each with room for its strokes, glow and
+// text that runs past its box. Empty when the lists are the same. A frontend that kept the last
+// picture draws only this area again.
+std::optional<Rect> changedArea(const RenderList& before, const RenderList& after, const SymbolLibrary& library);
+
 }  // namespace rt
