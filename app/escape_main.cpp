@@ -38,7 +38,7 @@ namespace {
 
 const char* kUsage =
     "Usage: escape [--help] [--version] [--self-test] [--record FILE] [--dump-at-exit FILE]\n"
-    "              [--input FILE] [--fixed-step MS]\n"
+    "              [--input FILE] [--fixed-step MS] [--size WxH]\n"
     "The Kestrel Tower: explore the eight rooms of an old tower and find the way out.\n"
     "\n"
     "  --help       show this help and exit\n"
@@ -51,6 +51,7 @@ const char* kUsage =
     "  --input FILE         play the timed window events of FILE (MS down|move|up X Y,\n"
     "                       MS key NAME, MS focus on|off, MS quit), for tests and measurements\n"
     "  --fixed-step MS      move the game's clock MS a pass instead of the wall clock's time\n"
+    "  --size WxH           the window's size at start, in screen points (800x480)\n"
     "\n"
     "F11 toggles fullscreen. The saved game lives in the per-user data folder;\n"
     "ESCAPE_DATA_DIR points it elsewhere.\n";
@@ -83,9 +84,10 @@ int main(int argc, char** argv) {
   bool selfTest = false;
   std::string recordPath, dumpPath, inputPath;
   double fixedStepMs = 0;
+  int width = 800, height = 480;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--record" || arg == "--dump-at-exit" || arg == "--input" || arg == "--fixed-step") {
+    if (arg == "--record" || arg == "--dump-at-exit" || arg == "--input" || arg == "--fixed-step" || arg == "--size") {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "escape: %s needs a value\n%s", arg.c_str(), kUsage);
         return 2;
@@ -94,7 +96,14 @@ int main(int argc, char** argv) {
       if (arg == "--record") recordPath = value;
       else if (arg == "--dump-at-exit") dumpPath = value;
       else if (arg == "--input") inputPath = value;
-      else {
+      else if (arg == "--size") {
+        char extra = 0;
+        if (std::sscanf(value.c_str(), "%dx%d%c", &width, &height, &extra) != 2 || width < 80 || height < 48 ||
+            width > 16384 || height > 16384) {
+          std::fprintf(stderr, "escape: --size takes WxH, 80x48 to 16384x16384, not '%s'\n", value.c_str());
+          return 2;
+        }
+      } else {
         char* end = nullptr;
         fixedStepMs = std::strtod(value.c_str(), &end);
         if (!end || *end || !(fixedStepMs > 0 && fixedStepMs <= 1000)) {
@@ -143,6 +152,8 @@ int main(int argc, char** argv) {
   platform::WatchedNetwork network(watcher);  // what the game reads: the list it heard of last
   platform::FrontendOptions options;
   options.title = "The Kestrel Tower";
+  options.width = width;
+  options.height = height;
   options.app = &app;
   options.sdlApp = &app;
   options.trace = trace;

@@ -3,11 +3,12 @@
 // for events (target: at most 1.5 times its figure, and under 2 % of one core).
 //  - title: the real `escape` on a new game, the advert at the intro's end closed, measured once
 //    the kestrel above the tower has come to rest;
-//  - room: the same, on into the first room, measured while the play clock counts.
+//  - room: the same, on into the first room, measured while the play clock counts;
+// each at 800 x 480 and 1280 x 800.
 // The game is the `escape` beside this program (ESCAPE_GAME names another, to compare builds); it
 // is driven by its --input file of timed window events and keeps its saves in a fresh folder.
 // Run it under a virtual display, as the figures in the notes were taken:
-//   xvfb-run -s '-screen 0 1280x800x24' build/release/bench_idle
+//   xvfb-run -s '-screen 0 1920x1080x24' build/release/bench_idle
 // (or with SDL_VIDEODRIVER=dummy, which draws into memory and shows nothing).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -36,9 +37,9 @@ namespace fs = std::filesystem;
 
 constexpr double kMeasureSeconds = 10;
 
-int minimalChild() {
+int minimalChild(int width, int height) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 2;
-  SDL_Window* w = SDL_CreateWindow("Escape", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 480,
+  SDL_Window* w = SDL_CreateWindow("Escape", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w) return 2;
   SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -109,31 +110,43 @@ double measure(std::vector<std::string> args, double settle, const std::vector<s
   return (after - before) / wall;
 }
 
-// Past the advert that closes the intro; `room` goes on into the first room.
-std::string gameInput(bool room) {
-  std::string text = "500 focus on\n12800 down 656 67\n12900 up 656 67\n";
-  if (room) text += "13500 down 580 268\n13600 up 580 268\n14500 down 588 368\n14600 up 588 368\n";
-  return text;
+// Past the advert that closes the intro; `room` goes on into the first room. Stage points, scaled
+// to the window.
+std::string gameInput(bool room, int width, int height) {
+  struct At {
+    double ms, x, y;
+  };
+  std::vector<At> touches = {{12800, 656, 67}};
+  if (room) touches.insert(touches.end(), {{13500, 580, 268}, {14500, 588, 368}});
+  std::ostringstream text;
+  text << "500 focus on\n";
+  for (const At& t : touches) {
+    const int x = static_cast<int>(t.x * width / 800), y = static_cast<int>(t.y * height / 480);
+    text << t.ms << " down " << x << " " << y << "\n" << t.ms + 100 << " up " << x << " " << y << "\n";
+  }
+  return text.str();
 }
 
 void idle(benchmark::State& state, const char* what) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
   const fs::path folder = fs::temp_directory_path() / ("kestrel-idle-" + std::to_string(getpid()));
   double share = 0;
   for (auto _ : state) {
     if (std::strcmp(what, "minimal") == 0) {
-      share = measure({besideSelf("bench_idle").string(), "--child=minimal"}, 2);
+      share = measure({besideSelf("bench_idle").string(), "--child=minimal", size}, 2);
     } else {
       const bool room = std::strcmp(what, "room") == 0;
       std::error_code ec;
       fs::remove_all(folder, ec);
       fs::create_directories(folder / "data", ec);
       const fs::path input = folder / "input.txt";
-      std::ofstream(input) << gameInput(room);
+      std::ofstream(input) << gameInput(room, width, height);
       const char* own = std::getenv("ESCAPE_GAME");
       const std::string game = own && *own ? own : besideSelf("escape").string();
       // The title page shows at 12.3 s and its kestrel rests three 3-s loops later; the room is
       // entered at 14.6 s.
-      share = measure({game, "--input", input.string()}, room ? 17 : 23,
+      share = measure({game, "--size", size, "--input", input.string()}, room ? 17 : 23,
                       {"ESCAPE_DATA_DIR=" + (folder / "data").string()});
       fs::remove_all(folder, ec);
     }
@@ -149,14 +162,18 @@ void idle(benchmark::State& state, const char* what) {
 void BM_Idle_MinimalSdl(benchmark::State& state) { idle(state, "minimal"); }
 void BM_Idle_TitlePage(benchmark::State& state) { idle(state, "title"); }
 void BM_Idle_Room(benchmark::State& state) { idle(state, "room"); }
-BENCHMARK(BM_Idle_MinimalSdl)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_Idle_TitlePage)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_Idle_Room)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Idle_MinimalSdl)->Args({800, 480})->Args({1280, 800})->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Idle_TitlePage)->Args({800, 480})->Args({1280, 800})->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Idle_Room)->Args({800, 480})->Args({1280, 800})->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--child=minimal") == 0) return minimalChild();
+  if (argc > 2 && std::strcmp(argv[1], "--child=minimal") == 0) {
+    int w = 800, h = 480;
+    if (std::sscanf(argv[2], "%dx%d", &w, &h) != 2) return 2;
+    return minimalChild(w, h);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
