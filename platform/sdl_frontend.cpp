@@ -288,7 +288,8 @@ int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) 
     if (const int waitMs = idle ? idleWaitMs(runtime) : 0; waitMs > 0) {
       const Uint64 before = SDL_GetPerformanceCounter();
       if (SDL_WaitEventTimeout(&e, waitMs)) handle(e, runtime);
-      sleptMs = static_cast<double>(SDL_GetPerformanceCounter() - before) * toMs;
+      // No more than was asked for: a machine suspended during the wait is a stall, not play.
+      sleptMs = std::min(static_cast<double>(SDL_GetPerformanceCounter() - before) * toMs, static_cast<double>(waitMs));
     }
     while (SDL_PollEvent(&e)) handle(e, runtime);
     flushMove(runtime);
