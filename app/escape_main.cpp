@@ -4,16 +4,24 @@
 // game's services, loads the scenes, starts the game and runs the frame loop until the window is
 // closed or the game ends the application.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/script/runner.h"
 #include "platform/browser_sdl.h"
 #include "platform/late_host.h"
 #include "platform/local_ads.h"
 #include "platform/local_rating.h"
 #include "platform/network_ifaddrs.h"
+#include "platform/replay_recorder.h"
+#include "platform/scripted_input.h"
 #include "platform/sdl_application.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_frontend.h"
@@ -23,18 +31,28 @@
 #include "runtime/scene_loader.h"
 #include "runtime/services/services.h"
 #include "shell/game.h"
+#include "state/my_var.h"
 
 
 namespace {
 
 const char* kUsage =
-    "Usage: escape [--help] [--version] [--self-test]\n"
+    "Usage: escape [--help] [--version] [--self-test] [--record FILE] [--dump-at-exit FILE]\n"
+    "              [--input FILE] [--fixed-step MS] [--size WxH]\n"
     "The Kestrel Tower: explore the eight rooms of an old tower and find the way out.\n"
     "\n"
-    "  --help       show this help and exit\n"
-    "  --version    show the game's version and exit\n"
-    "  --self-test  open the window, play the intro on a fixed clock and exit 0 once the title\n"
-    "               page shows (1 if it does not), printing the data folders in use\n"
+    "  --help               show this help and exit\n"
+    "  --version            show the game's version and exit\n"
+    "  --self-test          open the window, play the intro on a fixed clock and exit 0 once\n"
+    "                       the title page shows (1 if it does not), printing the data folders\n"
+    "                       in use\n"
+    "  --record FILE        write the game as it is played as a scenario script that\n"
+    "                       escape-script replays to the same end state\n"
+    "  --dump-at-exit FILE  write the state the game ended in, as escape-script's dump\n"
+    "  --input FILE         play the timed window events of FILE (MS down|move|up X Y,\n"
+    "                       MS key NAME, MS focus on|off, MS quit), for tests and measurements\n"
+    "  --fixed-step MS      move the game's clock MS a pass instead of the wall clock's time\n"
+    "  --size WxH           the window's size at start, in screen points (800x480)\n"
     "\n"
     "F11 toggles fullscreen. The saved game lives in the per-user data folder;\n"
     "ESCAPE_DATA_DIR points it elsewhere.\n";
@@ -43,12 +61,59 @@ const char* kUsage =
 constexpr double kSelfTestStepMs = 1000.0 / 30;
 constexpr int kSelfTestFrames = 30 * 30;
 
+// A recording starts with the saved games the window found, so that the replay starts where the
+// player did (its launch line says what else the window runs with).
+std::vector<std::string> savedLines(platform::SqliteStoreFactory& stores, const char* name) {
+  std::vector<std::string> out;
+  rt::Store& store = stores.open(name);
+  for (const std::string& key : store.keys())
+    if (auto v = store.get(key))
+      out.push_back("saved " + std::string(name) + " " + platform::quotedWord(key) + " " +
+                    platform::quotedWord(rt::encodeStoreValue(*v)));
+  return out;
+}
+
+bool writeDump(rt::Runtime& runtime, const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << script::dumpJson(script::DumpView{&runtime, true}).dump(2) << "\n";
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool selfTest = false;
+  std::string recordPath, dumpPath, inputPath;
+  double fixedStepMs = 0;
+  int width = 800, height = 480;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--record" || arg == "--dump-at-exit" || arg == "--input" || arg == "--fixed-step" || arg == "--size") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "escape: %s needs a value\n%s", arg.c_str(), kUsage);
+        return 2;
+      }
+      const std::string value = argv[++i];
+      if (arg == "--record") recordPath = value;
+      else if (arg == "--dump-at-exit") dumpPath = value;
+      else if (arg == "--input") inputPath = value;
+      else if (arg == "--size") {
+        char extra = 0;
+        if (std::sscanf(value.c_str(), "%dx%d%c", &width, &height, &extra) != 2 || width < 80 || height < 48 ||
+            width > 16384 || height > 16384) {
+          std::fprintf(stderr, "escape: --size takes WxH, 80x48 to 16384x16384, not '%s'\n", value.c_str());
+          return 2;
+        }
+      } else {
+        char* end = nullptr;
+        fixedStepMs = std::strtod(value.c_str(), &end);
+        if (!end || *end || !(fixedStepMs > 0 && fixedStepMs <= 1000)) {
+          std::fprintf(stderr, "escape: --fixed-step takes 0 to 1000 ms, not '%s'\n", value.c_str());
+          return 2;
+        }
+      }
+      continue;
+    }
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -64,13 +129,32 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "escape: unknown option '%s'\n%s", arg.c_str(), kUsage);
     return 2;
   }
+  platform::ScriptedInput input;
+  if (!inputPath.empty()) {
+    std::string error;
+    if (!input.load(inputPath, &error)) {
+      std::fprintf(stderr, "escape: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  std::unique_ptr<platform::ReplayRecorder> recorder;
+  if (!recordPath.empty()) {
+    recorder = std::make_unique<platform::ReplayRecorder>(recordPath);
+    if (!recorder->ok()) {
+      std::fprintf(stderr, "escape: cannot write the recording %s\n", recordPath.c_str());
+      return 2;
+    }
+  }
   auto trace = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
 
   platform::SdlApplication app;
-  platform::IfaddrsNetwork network(trace);
-  platform::NetworkWatcher watcher(network, app);
+  platform::IfaddrsNetwork interfaces(trace);
+  platform::NetworkWatcher watcher(interfaces, app);
+  platform::WatchedNetwork network(watcher);  // what the game reads: the list it heard of last
   platform::FrontendOptions options;
   options.title = "The Kestrel Tower";
+  options.width = width;
+  options.height = height;
   options.app = &app;
   options.sdlApp = &app;
   options.trace = trace;
@@ -80,7 +164,22 @@ int main(int argc, char** argv) {
     options.maxFrames = kSelfTestFrames;
     options.vsync = false;
   }
-  options.everyFrame = [&watcher] { watcher.poll(); };
+  if (fixedStepMs > 0) {
+    options.fixedStepMs = fixedStepMs;
+    options.vsync = false;
+  }
+  rt::Runtime* live = nullptr;  // the game's runtime, once built
+  options.everyFrame = [&watcher, &input, &recorder, &live] {
+    if (live) input.feed(*live);
+    if (watcher.poll() && recorder && live)
+      recorder->event(*live, "event network " + platform::formatInterfaces(watcher.seen()));
+  };
+  options.recorder = recorder.get();
+  options.beforeEnd = [&recorder, &dumpPath](rt::Runtime& runtime) {
+    if (recorder) recorder->end(runtime);
+    if (!dumpPath.empty() && !writeDump(runtime, dumpPath))
+      std::fprintf(stderr, "escape: cannot write the dump %s\n", dumpPath.c_str());
+  };
   options.endOnSignals = true;  // a system shutdown or kill saves the game like a window close
   platform::SdlFrontend frontend(options);
   std::string error;
@@ -117,6 +216,17 @@ int main(int argc, char** argv) {
       ~Detach() { host.detach(); }  // before the runtime goes: the services' timers go with it
     } detach{host};
     game.start(runtime);
+    live = &runtime;
+    if (recorder) {
+      std::vector<std::string> before = {
+          "# The Kestrel Tower " ESCAPE_VERSION ", recorded in its window: escape-script replays it.",
+      };
+      for (const char* name : {game::MyVar::kStoreName, "rating"})
+        for (std::string& l : savedLines(stores, name)) before.push_back(std::move(l));
+      const bool saved = stores.open(game::MyVar::kStoreName).size() > 0;
+      recorder->begin(before, "launch arch=" + app.cpuArchitecture() + " ads=standard rating=on interfaces=" +
+                                  platform::formatInterfaces(watcher.seen()) + (saved ? " store=keep" : ""));
+    }
     const int code = frontend.run(runtime, [&] {
       game.shutdown();
       stores.flushAll();

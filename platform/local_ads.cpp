@@ -18,11 +18,13 @@ AdSettings AdSettings::preset(const std::string& name) {
     s.loadDelayMs = 10000;
   } else if (name == "none") {
     s.supported = false;
+  } else if (name == "standard") {
+    // the desktop game's own: loads answer in 1.5 s
   } else if (name == "fail") {
     s.loadDelayMs = 500;
     s.failReason = "Network error";
   } else {
-    throw std::invalid_argument("unknown advert setting '" + name + "' (ready, slow, none or fail)");
+    throw std::invalid_argument("unknown advert setting '" + name + "' (ready, slow, none, fail or standard)");
   }
   return s;
 }

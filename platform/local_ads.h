@@ -27,7 +27,8 @@ struct AdSettings {
   std::string failReason;     // not empty: every load fails with this reason
   double videoMs = 15000;     // a rewarded video plays this long before its reward
   // "ready" (loads in 100 ms), "slow" (10 s), "none" (no advert service), "fail" (every load
-  // fails); throws std::invalid_argument for another name.
+  // fails), "standard" (the desktop game's own, 1.5 s); throws std::invalid_argument for another
+  // name.
   static AdSettings preset(const std::string& name);
 };
 

@@ -36,6 +36,9 @@ class NetworkWatcher {
   bool poll();
 
   static double steadyMs();
+  // The interfaces as of the last look that noticed a change (or the first, at construction).
+  bool supported() const { return network_.supported(); }
+  const std::vector<rt::NetworkInterface>& seen() const { return seen_; }
 
  private:
   const rt::NetworkInfo& network_;
@@ -43,6 +46,18 @@ class NetworkWatcher {
   Clock clock_;
   double lastCheck_;
   std::vector<rt::NetworkInterface> seen_;
+};
+
+// The network as the game reads it: the list the watcher last saw, so the game never sees a
+// change before it hears of it, and a recording of the changes it heard is all it saw.
+class WatchedNetwork : public rt::NetworkInfo {
+ public:
+  explicit WatchedNetwork(const NetworkWatcher& watcher) : watcher_(watcher) {}
+  bool supported() const override { return watcher_.supported(); }
+  std::vector<rt::NetworkInterface> interfaces() const override { return watcher_.seen(); }
+
+ private:
+  const NetworkWatcher& watcher_;
 };
 
 }  // namespace platform

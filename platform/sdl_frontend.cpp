@@ -2,6 +2,7 @@
 #include "platform/sdl_frontend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -31,6 +32,7 @@ SdlFrontend::SdlFrontend(FrontendOptions options) : options_(std::move(options))
 
 SdlFrontend::~SdlFrontend() {
   painter_.reset();  // its textures belong to the renderer
+  if (canvas_) SDL_DestroyTexture(canvas_);
   if (handCursor_) SDL_FreeCursor(handCursor_);
   if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -89,6 +91,7 @@ void SdlFrontend::setActive(rt::Runtime& runtime, bool active) {
   active_ = active;
   rt::Application* app = options_.app;
   if (!app) return;
+  if (options_.recorder) options_.recorder->event(runtime, active ? "event activate" : "event deactivate");
   // Through the runtime's queue, so the game hears them at the start of a tick like any event.
   if (active) {
     runtime.post([app] {
@@ -104,7 +107,8 @@ void SdlFrontend::flushMove(rt::Runtime& runtime) {
   if (!pendingMove_) return;
   const rt::Point p = *pendingMove_;
   pendingMove_.reset();
-  if (!overlayCaptured_) runtime.pointerMove(p.x, p.y);
+  if (options_.recorder) options_.recorder->pointer(runtime, PointerRouter::Kind::Move, p);
+  router_.route(runtime, options_.overlays, PointerRouter::Kind::Move, p);
   pointerMoved_ = true;
 }
 
@@ -115,26 +119,9 @@ void SdlFrontend::pointer(rt::Runtime& runtime, int kind, rt::Point p) {
   }
   flushMove(runtime);
   pointerMoved_ = true;
-  if (kind == 0) {
-    // The topmost overlay that shows gets the press first; one that takes touches keeps it.
-    for (auto it = options_.overlays.rbegin(); it != options_.overlays.rend(); ++it) {
-      rt::Overlay* o = *it;
-      if (!o || !o->showing()) continue;
-      const bool used = o->pointerDown(p);
-      if (used || o->takesTouches()) {
-        overlayCaptured_ = true;
-        dirty_ = true;
-        return;
-      }
-    }
-    runtime.pointerDown(p.x, p.y);
-    return;
-  }
-  if (overlayCaptured_) {
-    overlayCaptured_ = false;
-    return;
-  }
-  runtime.pointerUp(p.x, p.y);
+  const auto k = kind == 0 ? PointerRouter::Kind::Down : PointerRouter::Kind::Up;
+  if (options_.recorder) options_.recorder->pointer(runtime, k, p);
+  if (router_.route(runtime, options_.overlays, k, p)) dirty_ = true;
 }
 
 namespace {
@@ -176,6 +163,10 @@ void SdlFrontend::handle(const SDL_Event& e, rt::Runtime& runtime) {
         default: break;
       }
       break;
+    case SDL_RENDER_TARGETS_RESET:  // the kept picture may be gone with them
+    case SDL_RENDER_DEVICE_RESET:
+      dirty_ = true;
+      break;
     case SDL_KEYDOWN: {
       if (e.key.repeat) break;
       if (e.key.keysym.sym == SDLK_F11) {  // the window's own key: not the game's
@@ -188,6 +179,7 @@ void SdlFrontend::handle(const SDL_Event& e, rt::Runtime& runtime) {
       const std::string name = keyName(e.key.keysym);
       if (name.empty() || !options_.app) break;
       rt::Application* app = options_.app;
+      if (options_.recorder) options_.recorder->event(runtime, "event key " + quotedWord(name));
       runtime.post([app, name] { app->emit(rt::AppEvent::KeyDown, name); });
       break;
     }
@@ -264,9 +256,10 @@ void SdlFrontend::updateCursor(rt::Runtime& runtime) {
   if (SDL_Cursor* c = hand ? handCursor_ : arrowCursor_) SDL_SetCursor(c);
 }
 
-int SdlFrontend::end(const std::function<void()>& onQuit) {
+int SdlFrontend::end(rt::Runtime& runtime, const std::function<void()>& onQuit) {
   // The window closed, the platform ending the application, a termination signal: the game hears
   // that it is about to end and saves, then what the stores hold is written.
+  if (options_.beforeEnd) options_.beforeEnd(runtime);
   if (options_.app) options_.app->emit(rt::AppEvent::Exiting);
   if (onQuit) onQuit();
   return kExitOk;
@@ -277,48 +270,113 @@ int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) 
   if (options_.endOnSignals) listenForEndSignals();
   if (options_.app && !invoked_) {
     invoked_ = true;
-    rt::Application* app = options_.app;
-    runtime.post([app] { app->emit(rt::AppEvent::Invoke); });
+    // As every start of the game does it (the scenario runner's launch too): the application
+    // hears Invoke, then the first tick runs. A recording replays from the same first tick.
+    options_.app->emit(rt::AppEvent::Invoke);
+    runtime.tick();
   }
   const double toMs = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   for (int pass = 0; options_.maxFrames <= 0 || pass < options_.maxFrames; ++pass) {
-    // 1. Events: wait a little when the last frame had nothing to draw, so an idle game sleeps.
+    // 1. Events. A pass with nothing to draw sleeps until input arrives or the game's next tick
+    //    that can change anything is due, so a still screen costs next to nothing.
     SDL_Event e;
     // A minimised window draws nothing, so it waits like an idle one rather than spinning.
     const bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
     const bool idle = hidden || (!runtime.changed() && !dirty_);
-    if (idle && options_.idleWaitMs > 0 && SDL_WaitEventTimeout(&e, options_.idleWaitMs)) handle(e, runtime);
+    double sleptMs = 0;
+    if (const int waitMs = idle ? idleWaitMs(runtime) : 0; waitMs > 0) {
+      const Uint64 before = SDL_GetPerformanceCounter();
+      if (SDL_WaitEventTimeout(&e, waitMs)) handle(e, runtime);
+      // No more than was asked for: a machine suspended during the wait is a stall, not play.
+      sleptMs = std::min(static_cast<double>(SDL_GetPerformanceCounter() - before) * toMs, static_cast<double>(waitMs));
+    }
     while (SDL_PollEvent(&e)) handle(e, runtime);
     flushMove(runtime);
     if (options_.endOnSignals && endSignal) closeRequested_ = true;
-    if (closeRequested_) return end(onQuit);
+    if (closeRequested_) return end(runtime, onQuit);
     if (options_.everyFrame) options_.everyFrame();
-    // 2. The clock: wall time since the last pass, clamped so a stall does not rush the game.
+    // 2. The clock: wall time since the last pass. The busy part is clamped so that a stall does
+    //    not rush the game; the time it slept on purpose is fed whole, so its timers keep time.
     const Uint64 now = SDL_GetPerformanceCounter();
-    const double ms = std::clamp(static_cast<double>(now - last) * toMs, 0.0, options_.maxStepMs);
+    const double busyMs = std::clamp(static_cast<double>(now - last) * toMs - sleptMs, 0.0, options_.maxStepMs);
     last = now;
-    runtime.advance(options_.fixedStepMs > 0 ? options_.fixedStepMs : ms);
+    runtime.advance(options_.fixedStepMs > 0 ? options_.fixedStepMs : busyMs + sleptMs);
     // The application's own exit (the connection popup's OK) has saved what it needs already.
-    if (options_.sdlApp && options_.sdlApp->exitRequested()) return kExitOk;
+    if (options_.sdlApp && options_.sdlApp->exitRequested()) {
+      if (options_.beforeEnd) options_.beforeEnd(runtime);
+      return kExitOk;
+    }
     // 3. The cursor follows what is under the pointer, after the tick moved things.
     if (pointerMoved_ || runtime.changed()) {
       updateCursor(runtime);
       pointerMoved_ = false;
     }
-    // 4. Draw only when something changed; vsync paces the present.
+    // 4. Draw only when the picture changed: a tick that moved nothing, or moved something and
+    //    put it back, gives the same render list, and the last frame shown stands. Vsync paces
+    //    the present.
     if (overlaysChanged()) dirty_ = true;
     if (hidden) {
       dirty_ = true;  // drawn when it shows again
     } else if (runtime.changed() || dirty_) {
-      runtime.buildRenderList(list_);
-      painter_->drawFrame(list_, runtime.library(), options_.overlays);
-      SDL_RenderPresent(renderer_);
+      runtime.buildRenderList(next_);
+      const std::optional<rt::Rect> area = rt::changedArea(list_, next_, runtime.library());
+      if (dirty_ || area) {
+        std::swap(list_, next_);
+        drawAndPresent(runtime, dirty_ ? std::nullopt : area);
+        ++framesDrawn_;
+      }
       dirty_ = false;
-      ++framesDrawn_;
     }
   }
+  if (options_.beforeEnd) options_.beforeEnd(runtime);
   return kExitOk;
+}
+
+void SdlFrontend::drawAndPresent(rt::Runtime& runtime, const std::optional<rt::Rect>& area) {
+  // The picture is kept in a texture of the window's size, so that a frame may draw again only
+  // the part that changed, whatever the renderer leaves in its back buffer after a present.
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
+  bool whole = !area;
+  if (w > 0 && h > 0 && (!canvas_ || canvasW_ != w || canvasH_ != h)) {
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = SDL_RenderTargetSupported(renderer_)
+                  ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                  : nullptr;
+    if (canvas_) SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    canvasW_ = w;
+    canvasH_ = h;
+    whole = true;
+  }
+  SDL_Rect clip{};
+  const SDL_Rect* part = nullptr;
+  if (canvas_ && !whole) {
+    const double sx = w / rt::kStageWidth, sy = h / rt::kStageHeight;
+    const int x0 = std::max(0, static_cast<int>(std::floor(area->x * sx)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(area->y * sy)) - 1);
+    const int x1 = std::min(w, static_cast<int>(std::ceil((area->x + area->w) * sx)) + 1);
+    const int y1 = std::min(h, static_cast<int>(std::ceil((area->y + area->h) * sy)) + 1);
+    if (x1 <= x0 || y1 <= y0) return;  // the change lies off the stage: nothing shows of it
+    clip = {x0, y0, x1 - x0, y1 - y0};
+    // Most of the window changed: one whole frame costs the same and clips nothing.
+    if (static_cast<double>(clip.w) * clip.h < 0.6 * w * h) part = &clip;
+  }
+  if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
+  painter_->drawFrame(list_, runtime.library(), options_.overlays, part);
+  if (canvas_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+int SdlFrontend::idleWaitMs(rt::Runtime& runtime) const {
+  // On a fixed clock wall time means nothing: a short nap, as the self-test and the tests want.
+  if (options_.fixedStepMs > 0) return options_.idleWaitMs;
+  const double until = runtime.nextWake() - runtime.clock();
+  if (!(until > 0)) return 0;
+  return static_cast<int>(std::min(std::ceil(until), static_cast<double>(options_.maxSleepMs)));
 }
 
 int runWindow(rt::Runtime& runtime, const FrontendOptions& options, std::function<void()> onQuit) {

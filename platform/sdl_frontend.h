@@ -1,11 +1,14 @@
 // The game's window: the frame loop that feeds the runtime wall time, input and lifecycle events,
-// and draws the stage when it changed.
+// and draws the stage when its picture changed. A pass with nothing to draw sleeps until input
+// arrives or the game's next tick that can change anything is due (the next frame while something
+// animates, else the next timer), so a still screen costs about what an empty window does.
 //
 // Implemented:
 //  - a resizable window, the 800 x 480 stage stretched to it on each axis, F11 for fullscreen,
 //    drawing with vsync, art re-rasterised for the new size after a resize;
 //  - mouse and touch both drive the one pointer; the hand cursor over buttonMode objects;
-//    overlays get the pointer first while they take touches;
+//    overlays get the pointer first while they take touches (PointerRouter);
+//  - a recording of what the loop hands the game (escape --record, ReplayRecorder);
 //  - window focus, minimising and the mobile background/foreground events as the application's
 //    deactivate and activate (with the stage's activate), keys as key-down;
 //  - one way out for the window closed, the platform terminating the application and a
@@ -20,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pointer_router.h"
+#include "platform/replay_recorder.h"
 #include "platform/sdl_art.h"
 #include "platform/sdl_painter.h"
 #include "runtime/runtime.h"
@@ -42,12 +47,20 @@ struct FrontendOptions {
   Trace trace;                          // developer lines; SDL's log when empty
   double maxStepMs = 100;               // wall time fed per frame at most (after a stall)
   double fixedStepMs = 0;               // > 0: this much virtual time a pass instead of wall time
-  int idleWaitMs = 8;                   // how long a frame with nothing to draw waits for events
+  int idleWaitMs = 8;                   // fixed clock: how long a pass with nothing to draw waits for events
+  // Wall clock: a pass with nothing to draw sleeps until input or the game's next due tick, but at
+  // most this long (the network watcher and a termination signal are looked at in between).
+  int maxSleepMs = 500;
   int maxFrames = 0;                    // passes of the loop before returning; 0: until closed
   std::function<void()> everyFrame;     // run each pass before the clock moves (network polling)
   // SIGTERM, SIGINT and SIGHUP end the loop as the window close does (the game hears Exiting and
   // saves), on every platform; set by the game's executable.
   bool endOnSignals = false;
+  // Called once when the loop ends, whatever ends it, before the game hears Exiting: the state the
+  // player left (a recording's last line, a dump of the end state).
+  std::function<void(rt::Runtime&)> beforeEnd;
+  // Hears every pointer and lifecycle event and key the loop hands to the game (escape --record).
+  ReplayRecorder* recorder = nullptr;
 };
 
 // Exit codes of the game's executable.
@@ -89,11 +102,16 @@ class SdlFrontend {
   void flushMove(rt::Runtime& runtime);
   bool overlaysChanged();
   void updateCursor(rt::Runtime& runtime);
-  int end(const std::function<void()>& onQuit);
+  int end(rt::Runtime& runtime, const std::function<void()>& onQuit);
+  int idleWaitMs(rt::Runtime& runtime) const;
+  // Draws list_ (only `area`, stage units, when given and the last picture is kept) and presents.
+  void drawAndPresent(rt::Runtime& runtime, const std::optional<rt::Rect>& area);
 
   FrontendOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* canvas_ = nullptr;  // the picture on the screen, kept between frames
+  int canvasW_ = 0, canvasH_ = 0;
   SDL_Cursor* arrowCursor_ = nullptr;
   SDL_Cursor* handCursor_ = nullptr;
   std::unique_ptr<Painter> painter_;
@@ -104,12 +122,13 @@ class SdlFrontend {
   bool hand_ = false;
   bool invoked_ = false;           // the application's Invoke is sent once, on the first run
   bool pointerMoved_ = false;
-  bool overlayCaptured_ = false;   // the press went to an overlay: its moves and release do too
+  PointerRouter router_;           // the pointer between the overlays and the stage
   std::optional<rt::Point> pendingMove_;
   std::optional<SDL_FingerID> finger_;
   size_t overlaySignature_ = 0;
   int framesDrawn_ = 0;
-  rt::RenderList list_;
+  rt::RenderList list_;  // the picture on the screen
+  rt::RenderList next_;  // the one a tick made, compared with it
 };
 
 // Opens the window and runs the loop: kExitOk, or kExitNoDisplay (with one line on stderr).

@@ -69,10 +69,17 @@ void Painter::setScale(double sx, double sy) {
 }
 
 void Painter::drawFrame(const rt::RenderList& list, const rt::SymbolLibrary& library,
-                        const std::vector<rt::Overlay*>& overlays) {
+                        const std::vector<rt::Overlay*>& overlays, const SDL_Rect* clip) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  if (clip) {
+    SDL_RenderSetClipRect(renderer_, clip);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, clip);
+  } else {
+    SDL_RenderClear(renderer_);
+  }
   if (SDL_GetRendererOutputSize(renderer_, &outW_, &outH_) != 0) outW_ = outH_ = 0;
+  view_ = clip ? *clip : SDL_Rect{0, 0, outW_, outH_};  // what lies outside is not drawn at all
   const auto& cmds = list.commands;
   for (size_t i = 0; i < cmds.size();) {
     if (!cmds[i].glow) {
@@ -92,6 +99,7 @@ void Painter::drawFrame(const rt::RenderList& list, const rt::SymbolLibrary& lib
   }
   for (rt::Overlay* o : overlays)
     if (o && o->showing()) drawOverlay(*o);
+  if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
   endFrame();
 }
 
@@ -145,7 +153,8 @@ bool Painter::offScreen(const rt::Rect& box, const rt::Affine& m, double marginP
     const double px = m.a * x + m.c * y + m.tx, py = m.b * x + m.d * y + m.ty;
     x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
   }
-  return x1 + marginPx < 0 || y1 + marginPx < 0 || x0 - marginPx > outW_ || y0 - marginPx > outH_;
+  return x1 + marginPx < view_.x || y1 + marginPx < view_.y || x0 - marginPx > view_.x + view_.w ||
+         y0 - marginPx > view_.y + view_.h;
 }
 
 void Painter::placeholder(const std::string& label, const rt::Rect& box, const rt::Affine& toStage, double alpha) {

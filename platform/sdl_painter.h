@@ -40,9 +40,10 @@ class Painter {
   double scaleX() const { return sx_; }
   double scaleY() const { return sy_; }
 
-  // One whole frame: clear, the stage's commands back to front, then every showing overlay.
+  // One whole frame: clear, the stage's commands back to front, then every showing overlay. With
+  // `clip` (pixels), only that part of the target is cleared and drawn; the rest keeps its picture.
   void drawFrame(const rt::RenderList& list, const rt::SymbolLibrary& library,
-                 const std::vector<rt::Overlay*>& overlays);
+                 const std::vector<rt::Overlay*>& overlays, const SDL_Rect* clip = nullptr);
 
   void draw(const rt::DrawCommand& command, const rt::SymbolLibrary& library);
   void drawArt(const rt::ArtSpec& art, const rt::Affine& toStage, double alpha, const std::optional<rt::Glow>& glow);
@@ -111,6 +112,7 @@ class Painter {
   RasterCache rasters_;
   double sx_ = 1, sy_ = 1;
   int outW_ = 0, outH_ = 0;  // the frame being drawn, in pixels
+  SDL_Rect view_{};          // the part of it being drawn
   std::unordered_map<Key, Entry, KeyHash, KeyEq> cache_;
   size_t cacheBytes_ = 0;
   std::uint64_t frame_ = 1;

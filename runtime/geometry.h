@@ -17,6 +17,7 @@ struct Rect {
     return !empty() && !o.empty() && x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
   }
   Rect united(const Rect& o) const;  // bounding box of both; an empty side is ignored
+  bool operator==(const Rect&) const = default;
 };
 
 // 2D affine transform: [a c tx; b d ty].
@@ -27,6 +28,7 @@ struct Affine {
   Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   Affine inverted() const;
   Rect mapRect(const Rect& r) const;  // bounding box of the mapped corners
+  bool operator==(const Affine&) const = default;
 };
 
 // RGBA colour, 8 bits a channel.

@@ -2,6 +2,7 @@
 #include "runtime/render_list.h"
 
 #include "runtime/display_object.h"
+#include "runtime/symbol.h"
 
 namespace rt {
 
@@ -54,6 +55,55 @@ void collect(const DisplayObject& o, const Affine& parent, double parentAlpha, c
   for (const auto& c : o.children()) collect(*c, m, alpha, library, out);
 }
 }  // namespace
+
+namespace {
+
+// Where a command may put paint: its box on the stage, widened for strokes and anti-aliasing, for
+// its glow, and for text across the whole width (a line runs past its box as its alignment says).
+Rect paintArea(const DrawCommand& c, const SymbolLibrary& library) {
+  const bool text = c.kind == DrawCommand::Kind::Text ||
+                    (c.art >= 0 && static_cast<size_t>(c.art) < library.allArt().size() &&
+                     library.art(c.art).kind == ArtSpec::Kind::Text);
+  const Rect box = c.kind == DrawCommand::Kind::Text && c.box.empty() ? c.style.box : c.box;
+  const Rect r = c.transform.mapRect(box);
+  double margin = 4;
+  if (c.glow) margin += 2 * c.glow->blur;
+  if (text) {
+    const double size = c.kind == DrawCommand::Kind::Text ? c.style.fontSize : library.art(c.art).fontSize;
+    margin += size;
+    return {-1e6, r.y - margin, 2e6, r.h + 2 * margin};
+  }
+  return {r.x - margin, r.y - margin, r.w + 2 * margin, r.h + 2 * margin};
+}
+
+}  // namespace
+
+std::optional<Rect> changedArea(const RenderList& before, const RenderList& after, const SymbolLibrary& library) {
+  const auto& a = before.commands;
+  const auto& b = after.commands;
+  size_t head = 0;
+  while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+  if (head == a.size() && head == b.size()) return std::nullopt;
+  size_t tail = 0;
+  while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
+  Rect area;
+  auto add = [&](const DrawCommand& c) {
+    const Rect r = paintArea(c, library);
+    area = area.empty() ? r : area.united(r);
+  };
+  if (a.size() == b.size()) {
+    // The same number of commands: most frames change a few in place (a text, a moved piece).
+    for (size_t i = head; i < a.size() - tail; ++i)
+      if (!(a[i] == b[i])) {
+        add(a[i]);
+        add(b[i]);
+      }
+  } else {
+    for (size_t i = head; i < a.size() - tail; ++i) add(a[i]);
+    for (size_t i = head; i < b.size() - tail; ++i) add(b[i]);
+  }
+  return area;
+}
 
 void RenderList::build(const DisplayObject& stage, const SymbolLibrary& library) {
   Writer out{commands};

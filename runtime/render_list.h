@@ -23,12 +23,21 @@ struct DrawCommand {
   // Text only.
   std::string text;
   TextFieldSpec style;
+  bool operator==(const DrawCommand&) const = default;
 };
 
 struct RenderList {
   std::vector<DrawCommand> commands;  // back to front
   // Rebuilds from the stage down; skips invisible objects and those with alpha 0.
   void build(const DisplayObject& stage, const SymbolLibrary& library);
+  // Same commands in the same order: the same picture, so a frontend need not draw it again.
+  bool operator==(const RenderList&) const = default;
 };
+
+// The stage area where `after` may draw differently from `before` (stage units; it may reach past
+// the stage): the commands that differ, old and new, each with room for its strokes, glow and
+// text that runs past its box. Empty when the lists are the same. A frontend that kept the last
+// picture draws only this area again.
+std::optional<Rect> changedArea(const RenderList& before, const RenderList& after, const SymbolLibrary& library);
 
 }  // namespace rt

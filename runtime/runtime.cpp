@@ -2,6 +2,7 @@
 // outside-service events, and the trace.
 #include "runtime/runtime.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -420,6 +421,36 @@ void Runtime::dispatchInput(const Input& in) {
       break;
     }
   }
+}
+
+bool Runtime::animating() const {
+  auto walk = [](auto& self, const DisplayObject& o) -> bool {
+    if (o.isClip_) {
+      const auto& clip = static_cast<const Clip&>(o);
+      if (!clip.entered_ || (clip.playing_ && clip.totalFrames() > 1)) return true;
+    }
+    if (!o.listeners_.empty() && o.hasListener(EventType::EnterFrame)) return true;
+    for (const auto& c : o.children_)
+      if (self(self, *c)) return true;
+    return false;
+  };
+  return walk(walk, *stage_);
+}
+
+double Runtime::nextWake() {
+  const std::uint64_t next = ticks_ + 1;
+  {
+    std::lock_guard lock(queueMutex_);
+    if (!queue_.empty()) return static_cast<double>(next) * kTickMs;
+  }
+  if (tweens_.count() > 0) return static_cast<double>(next) * kTickMs;
+  // Timelines and per-frame listeners run on the even ticks.
+  if (animating()) return static_cast<double>(next + next % 2) * kTickMs;
+  const double due = timers_.nextDue();
+  if (!std::isfinite(due)) return due;
+  // The first tick whose time reaches the due time (with the timers' slack for summed tick times).
+  const double tick = std::max(static_cast<double>(next), std::ceil((due - 1e-6) / kTickMs));
+  return tick * kTickMs;
 }
 
 void Runtime::buildRenderList(RenderList& out) {

@@ -74,6 +74,7 @@ class Runtime {
 
   // Clock.
   double now() const { return now_; }                 // virtual ms
+  double clock() const { return clock_; }             // virtual ms fed by advance() so far
   std::uint64_t ticks() const { return ticks_; }
   void advance(double ms);                            // runs every tick whose time has come
   void tick();                                        // exactly one tick
@@ -103,6 +104,11 @@ class Runtime {
   void markChanged() { changed_ = true; }
   void buildRenderList(RenderList& out);  // also clears `changed`
   DisplayObject* hovered() const;         // topmost hit object under the pointer, for the cursor
+  // When the next tick that can change anything is due, in virtual ms: the next tick while input
+  // or events wait or tweens run, the next timeline tick while a clip plays or a per-frame
+  // listener listens, else the tick of the earliest timer; +infinity when nothing is pending. A
+  // frontend may sleep until then (or until outside input arrives) instead of ticking in vain.
+  double nextWake();
 
   // Trace.
   void setTraceSink(TraceSink sink) { trace_ = std::move(sink); }
@@ -125,6 +131,7 @@ class Runtime {
   void advanceTimelines();
   void runEnterFrame();
   void dispatchStage(EventType type, double x, double y);
+  bool animating() const;  // a clip on the stage plays or waits to be entered, or a per-frame listener
 
   SymbolLibrary library_;
   BehaviourRegistry behaviours_;

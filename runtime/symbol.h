@@ -54,6 +54,7 @@ struct TextFieldSpec {
   TextAlign align = TextAlign::Left;
   bool bold = false;
   bool wrap = true;
+  bool operator==(const TextFieldSpec&) const = default;
 };
 
 // A child placed in a symbol on the frames first..last (inclusive, 1-based).

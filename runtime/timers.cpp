@@ -2,6 +2,7 @@
 #include "runtime/timers.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace rt {
 
@@ -61,6 +62,13 @@ void Timers::sweep() {
   // Entries are only destroyed here, never while a callback of theirs may be running.
   std::erase_if(entries_, [](const Entry& e) { return e.cancelled; });
   dirty_ = false;
+}
+
+double Timers::nextDue() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (const Entry& e : entries_)
+    if (!e.cancelled) next = std::min(next, e.due);
+  return next;
 }
 
 size_t Timers::fireDue(double now) {

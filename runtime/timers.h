@@ -20,6 +20,8 @@ class Timers {
   // while firing is not fired in the same call; a timer cancelled while firing does not fire.
   // Returns how many timers fired.
   size_t fireDue(double now);
+  // The earliest due time of a live timer; +infinity when there is none.
+  double nextDue() const;
   void clear();  // cancels every timer (safe inside a timer's callback)
 
  private:

@@ -13,6 +13,7 @@
 #include "services/install.h"
 #include "shell/connectivity.h"
 #include "shell/end_page.h"
+#include "shell/hover.h"
 #include "shell/item_chain.h"
 #include "shell/lifecycle.h"
 #include "shell/menus.h"
@@ -24,6 +25,7 @@ void installSubsystems(rt::BehaviourRegistry& registry, GameContext& context) {
   // The shell's own parts.
   installPlayClock(context);
   installEndPage(context);
+  installHover(registry);
   installMenus(registry, context);
   installLifecycle(context);
   installConnectivity(registry, context);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,7 @@
 #include "platform/late_host.h"
 #include "platform/local_ads.h"
 #include "platform/local_rating.h"
+#include "platform/replay_recorder.h"
 #include "platform/sdl_screenshot.h"
 #include "platform/store_sqlite.h"
 #include "runtime/scene_loader.h"
@@ -42,6 +44,7 @@ struct LaunchOptions {
   std::string ads = "ready";
   bool rating = true;
   bool freshStore = true;
+  std::optional<std::vector<rt::NetworkInterface>> interfaces;  // instead of network=: the exact list
 };
 
 // One running game inside a script file, made by `launch`.
@@ -78,10 +81,16 @@ LaunchOptions parseLaunch(const Args& a) {
       if (value != "ARM" && value != "x86") throw ScriptError("launch: arch= takes ARM or x86");
       o.arch = value;
     } else if (key == "network") onOff(o.online);
+    else if (key == "interfaces") {
+      std::vector<rt::NetworkInterface> list;
+      if (!platform::parseInterfaces(value, list))
+        throw ScriptError("launch: interfaces= takes none or NAME:up|down,... (eth0:up,wlan0:down)");
+      o.interfaces = list;
+    }
     else if (key == "rating") onOff(o.rating);
     else if (key == "ads") {
-      if (value != "ready" && value != "slow" && value != "none" && value != "fail")
-        throw ScriptError("launch: ads= takes ready, slow, none or fail");
+      if (value != "ready" && value != "slow" && value != "none" && value != "fail" && value != "standard")
+        throw ScriptError("launch: ads= takes ready, slow, none, fail or standard");
       o.ads = value;
     } else if (key == "store") {
       if (value != "fresh" && value != "keep") throw ScriptError("launch: store= takes fresh or keep");
@@ -109,6 +118,7 @@ void endGame(Context& ctx, GameRun& run) {
   ctx.browser = nullptr;
   ctx.audio = nullptr;
   run.running = false;
+  ctx.gameRunning = false;
 }
 
 void startGame(Context& ctx, GameRun& run) {
@@ -117,6 +127,7 @@ void startGame(Context& ctx, GameRun& run) {
   run.app.arch = run.options.arch;
   run.audio = rt::RecordingAudio{};  // a new process plays nothing until the game starts a sound
   run.network.setOnline(run.options.online);
+  if (run.options.interfaces) run.network.list = *run.options.interfaces;
   run.stores = std::make_unique<platform::SqliteStoreFactory>(ctx.dataDir, trace);
   if (run.options.freshStore) {
     rt::Store& store = run.stores->open(game::MyVar::kStoreName);
@@ -157,6 +168,7 @@ void startGame(Context& ctx, GameRun& run) {
   run.host.attach(*ctx.runtime);
   run.running = true;
   ++run.launches;
+  ctx.gameRunning = true;
   run.game->start(*ctx.runtime);
   run.app.emit(rt::AppEvent::Invoke);
   ctx.tick();
@@ -351,7 +363,9 @@ platform::LocalAds& adverts(Context& ctx) {
 void registerGameCommands() {
   using script::addCommand;
 
-  addCommand("launch", "launch [arch=ARM|x86] [network=on|off] [ads=ready|slow|none|fail] [rating=on|off] [store=fresh|keep]",
+  addCommand("launch",
+             "launch [arch=ARM|x86] [network=on|off] [interfaces=none|NAME:up|down,...] "
+             "[ads=ready|slow|none|fail|standard] [rating=on|off] [store=fresh|keep]",
              [](Context& ctx, const Args& a) {
                GameRun& run = ctx.state<GameRun>();
                endGame(ctx, run);
@@ -498,12 +512,11 @@ void registerGameCommands() {
       throw ScriptError("screenshot: " + error);
   });
 
-  script::addDumpSection([](Context& ctx, nlohmann::json& out) {
-    GameRun& run = ctx.state<GameRun>();
-    if (!run.running) return;
+  script::addDumpSection([](const script::DumpView& view, nlohmann::json& out) {
+    if (!view.game || !view.runtime) return;
     nlohmann::json& var = out["MyVar"];
     for (const game::FieldInfo& f : game::MyVar::fields()) var[f.name] = showField({f.ref, {}});
-    auto* ads = dynamic_cast<game::Ads*>(ctx.rt().root());
+    auto* ads = dynamic_cast<game::Ads*>(view.runtime->root());
     if (!ads) return;
     nlohmann::json& shellFields = out["Ads"];
     for (const game::AdsField& f : game::adsFields(*ads)) shellFields[f.name] = showField({{}, f.ref});

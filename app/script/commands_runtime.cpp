@@ -239,11 +239,11 @@ void registerRuntimeCommands() {
     ctx.runtime->start(a.at(1));
   });
 
-  addDumpSection([](Context& ctx, nlohmann::json& j) {
-    if (!ctx.runtime) return;
-    j["time"] = ctx.runtime->now();
-    j["locked"] = ctx.runtime->inputLocked();
-    if (rt::Clip* root = ctx.runtime->root()) j["tree"] = treeOf(*root);
+  addDumpSection([](const DumpView& view, nlohmann::json& j) {
+    if (!view.runtime) return;
+    j["time"] = view.runtime->now();
+    j["locked"] = view.runtime->inputLocked();
+    if (rt::Clip* root = view.runtime->root()) j["tree"] = treeOf(*root);
   });
 }
 

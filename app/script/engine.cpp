@@ -29,8 +29,8 @@ std::map<std::string, Command>& table() {
   return commands;
 }
 
-std::vector<std::function<void(Context&, nlohmann::json&)>>& dumpSections() {
-  static std::vector<std::function<void(Context&, nlohmann::json&)>> sections;
+std::vector<std::function<void(const DumpView&, nlohmann::json&)>>& dumpSections() {
+  static std::vector<std::function<void(const DumpView&, nlohmann::json&)>> sections;
   return sections;
 }
 
@@ -82,16 +82,18 @@ void addCommand(const std::string& name, const std::string& usage, CommandFn run
   table()[name] = Command{usage, std::move(run)};
 }
 
-void addDumpSection(std::function<void(Context&, nlohmann::json&)> section) {
+void addDumpSection(std::function<void(const DumpView&, nlohmann::json&)> section) {
   dumpSections().push_back(std::move(section));
 }
 
 // The JSON of `dump`: every registered section in turn.
-nlohmann::json dumpJson(Context& ctx) {
+nlohmann::json dumpJson(const DumpView& view) {
   nlohmann::json j = nlohmann::json::object();
-  for (auto& section : dumpSections()) section(ctx, j);
+  for (auto& section : dumpSections()) section(view, j);
   return j;
 }
+
+nlohmann::json dumpJson(Context& ctx) { return dumpJson(DumpView{ctx.runtime.get(), ctx.gameRunning}); }
 
 // ---- Args ----
 

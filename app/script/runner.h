@@ -31,6 +31,7 @@ int runMain(int argc, char** argv, std::ostream& err);
 
 // The JSON of `dump`: every section added with addDumpSection, in turn.
 nlohmann::json dumpJson(Context& ctx);
+nlohmann::json dumpJson(const DumpView& view);
 
 // The small behaviour classes a test scene may name ("Stepper", "PressStepper", "Locker",
 // "Dragger"); every fresh Context holds them in its sceneBehaviours.

@@ -89,6 +89,7 @@ struct Context {
   };
   static constexpr size_t kTouchesKept = 16;
   std::vector<Touched> touched;
+  bool gameRunning = false;          // `launch` started the game and it has not quit
   rt::BehaviourRegistry sceneBehaviours;  // the classes a `scene` may name (tests add their own)
 
   // State of a command set, made on first use and kept until the file ends: `ctx.state<GameRun>()`.
@@ -128,10 +129,17 @@ struct Context {
 
 using CommandFn = std::function<void(Context&, const Args&)>;
 
+// What `dump` shows: the runtime (null when none runs) and whether the game runs in it. The window
+// program dumps its own runtime through the same sections.
+struct DumpView {
+  rt::Runtime* runtime = nullptr;
+  bool game = false;
+};
+
 // Registers a command; a later registration of the same name replaces the earlier one.
 void addCommand(const std::string& name, const std::string& usage, CommandFn run);
 // Adds a section to `dump`'s JSON (the game adds its fields, flags and lists).
-void addDumpSection(std::function<void(Context&, nlohmann::json&)> section);
+void addDumpSection(std::function<void(const DumpView&, nlohmann::json&)> section);
 
 // Runs `registerCommands` once at program start: `static script::CommandSet set([] { ... });`.
 struct CommandSet {

@@ -129,6 +129,36 @@ TEST_F(PainterTest, StageStretchesOnEachAxisSeparately) {
   }
 }
 
+TEST_F(PainterTest, AClippedFrameDrawsOnlyItsPartAndKeepsTheRest) {
+  addRect({100, 100, 200, 100}, rt::Color{255, 0, 0, 255});
+  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_ARGB8888));
+  ASSERT_TRUE(target);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  {
+    platform::Painter painter(renderer, sources_, [](const std::string&) {});
+    painter.setScale(1, 1);
+    painter.drawFrame(list_, library_, {});
+    // The red box turns green, but only its left half is drawn again.
+    rt::ArtSpec green = library_.art(list_.commands[1].art);
+    green.fill = rt::Color{0, 255, 0, 255};
+    green.key = "test-green";
+    list_.commands[1].art = library_.addArt(green);
+    const SDL_Rect part{100, 100, 100, 100};
+    painter.drawFrame(list_, library_, {}, &part);
+    struct Case {
+      int x, y;
+      Rgb want;
+    } cases[] = {{150, 150, {0, 255, 0}}, {250, 150, {255, 0, 0}}, {50, 50, kBackground}, {150, 250, kBackground}};
+    for (const Case& c : cases)
+      EXPECT_TRUE(near(pixel(target.get(), c.x, c.y), c.want, 3)) << c.x << "," << c.y << ": " << show(pixel(target.get(), c.x, c.y));
+    // Unclipped again, the whole frame follows the list.
+    painter.drawFrame(list_, library_, {});
+    EXPECT_TRUE(near(pixel(target.get(), 250, 150), {0, 255, 0}, 3)) << show(pixel(target.get(), 250, 150));
+  }
+  SDL_DestroyRenderer(renderer);
+}
+
 TEST_F(PainterTest, AlphaBlendsOverWhatIsBehind) {
   addRect({300, 100, 100, 100}, rt::Color{255, 255, 255, 255}, 0.5);
   addRect({420, 100, 50, 50}, rt::Color{255, 255, 255, 128});  // the colour's own alpha counts too

@@ -291,6 +291,23 @@ TEST_F(WindowTest, DrawsWhenSomethingChangedAndRescalesAfterAResize) {
   EXPECT_GE(fe.painter()->rasterisations(), 2) << "the button was rasterised again for the new size";
 }
 
+TEST_F(WindowTest, AStillScreenSleepsUntilItsNextTimerAndDrawsNothingNew) {
+  auto o = options(800, 480);
+  o.fixedStepMs = 0;  // the wall clock, as the game runs
+  o.maxFrames = 3;
+  o.maxSleepMs = 350;
+  platform::SdlFrontend fe(o);
+  ASSERT_TRUE(fe.open());
+  fe.run(*runtime_, {});  // the first picture, and the window's own events
+  const int drawn = fe.framesDrawn();
+  bool fired = false;
+  runtime_->setTimeout(300, [&] { fired = true; });
+  runtime_->markChanged();  // a change that changes nothing on the stage
+  fe.run(*runtime_, {});
+  EXPECT_TRUE(fired) << "a few passes reach a timer 300 ms away: each sleeps until it is due, and that time counts";
+  EXPECT_EQ(fe.framesDrawn(), drawn) << "the same picture is not drawn again";
+}
+
 TEST(NoDisplay, OpeningTheWindowFailsCleanly) {
   struct Saved {
     const char* name;
