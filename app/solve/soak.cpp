@@ -1,0 +1,115 @@
+#include "app/solve/soak.h"
+
+#include <chrono>
+#include <fstream>
+#include <ostream>
+#include <random>
+#include <sstream>
+
+#include "app/script/runner.h"
+#include "app/solve/places.h"
+#include "app/solve/session.h"
+#include "app/solve/solver.h"
+
+namespace solve {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Random play from a new game: places walked to and actions tried there at random, with touches
+// anywhere on the screen among them. The saved game it leaves is the state to solve from.
+std::vector<std::string> randomPlay(const fs::path& folder, std::mt19937_64& random, long actions) {
+  std::vector<std::string> lines;
+  Session session(folder);
+  if (!session.enter()) throw std::runtime_error("the game did not start");
+  lines = session.startLines();
+  World world(session);
+  world.load();
+  auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+  for (long a = 0; a < actions && !session.atEnd(); ++a) {
+    session.beginTrial();
+    if (pick(10) == 0) {
+      std::ostringstream touch;
+      touch << "touch " << pick(800) << ' ' << pick(480);
+      session.run(touch.str());
+      session.settle();
+    } else {
+      const Place& place = world.places()[pick(world.places().size())];
+      if (!world.available(place) || !world.go(place)) continue;
+      session.settle();
+      std::vector<Step> trials = world.trials(place);
+      if (!trials.empty()) world.perform(place, trials[pick(trials.size())]);
+    }
+    lines.insert(lines.end(), session.trial().begin(), session.trial().end());
+  }
+  // The application ends as a window close ends it: the game writes its record.
+  script::runLine(session.context(), "quit");
+  lines.push_back("quit");
+  return lines;
+}
+
+}  // namespace
+
+int runSoak(const SoakOptions& options, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  fs::create_directories(options.out, ec);
+  long solved = 0, locked = 0, gaveUp = 0, ended = 0;
+  double slowest = 0, total = 0;
+  for (long i = 0; i < options.states; ++i) {
+    std::mt19937_64 random(options.seed * 1000003ULL + static_cast<unsigned long>(i));
+    const fs::path folder = fs::temp_directory_path() / ("escape-soak-" + std::to_string(options.seed) + "-" +
+                                                        std::to_string(i) + "-" + std::to_string(random() % 100000));
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder);
+    const long actions = static_cast<long>(random() % 600);
+    std::vector<std::string> play;
+    try {
+      play = randomPlay(folder, random, actions);
+    } catch (const std::exception& e) {
+      err << "state " << i << ": random play stopped: " << e.what() << "\n";
+      ++gaveUp;
+      fs::remove_all(folder, ec);
+      continue;
+    }
+    SolveOptions solveOptions;
+    solveOptions.dataDir = folder;
+    solveOptions.budget = options.budget;
+    const auto begin = std::chrono::steady_clock::now();
+    const SolveResult result = solveGame(solveOptions);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    total += seconds;
+    slowest = std::max(slowest, seconds);
+    std::string verdict;
+    switch (result.outcome) {
+      case SolveResult::Outcome::Solved:
+        ++solved;
+        if (!result.continued) ++ended;
+        verdict = "solved in " + std::to_string(result.steps.size()) + " steps";
+        break;
+      case SolveResult::Outcome::NoWay: ++locked; verdict = "SOFT-LOCK: " + result.message; break;
+      default: ++gaveUp; verdict = "undecided: " + result.message; break;
+    }
+    out << "state " << i << " (" << actions << " random actions): " << verdict << ", " << seconds << " s\n";
+    if (result.outcome != SolveResult::Outcome::Solved) {
+      const fs::path keep = options.out / ("state-" + std::to_string(i));
+      fs::remove_all(keep, ec);
+      fs::create_directories(keep);
+      fs::copy(folder, keep / "store", fs::copy_options::recursive, ec);
+      std::ofstream script(keep / "play.escape");
+      script << "# The random play that reached this state, from a new game.\n"
+             << "# Solve it again: escape-solve --data-dir store\n";
+      for (const std::string& line : play) script << line << "\n";
+      out << "  kept in " << keep.string() << "\n";
+    }
+    fs::remove_all(folder, ec);
+  }
+  out << "escape-solve --soak: " << options.states << " states, " << solved << " solved (" << ended
+      << " of them new games: the random play had ended or never entered one), " << locked << " soft-locks, "
+      << gaveUp << " undecided; " << (options.states ? total / double(options.states) : 0) << " s a state on average, "
+      << slowest << " s the slowest\n";
+  if (locked) return 1;
+  return gaveUp ? 3 : 0;
+}
+
+}  // namespace solve
