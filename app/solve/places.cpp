@@ -86,9 +86,26 @@ bool inspectable(int item) {
   return false;
 }
 
-std::string showNumbers(const std::vector<int>& v) {
+// What the dials must show, as the player reads it on their faces.
+std::string faces(game::puzzles::DialLock& lock) {
+  const rt::SymbolLibrary& library = lock.runtime()->library();
+  std::vector<std::string> shown;
+  const auto& targets = lock.spec().targets;
+  for (int i = 1; i <= lock.spec().dials; ++i) {
+    rt::DisplayObject* d = lock.child("d" + std::to_string(i));
+    rt::Clip* dial = d ? d->asClip() : nullptr;
+    const int face = targets[static_cast<size_t>(i - 1)];
+    std::string text = std::to_string(face);
+    if (dial && face >= 1 && face <= static_cast<int>(dial->symbol().art.size()))
+      for (rt::ArtId id : dial->symbol().art[static_cast<size_t>(face - 1)])
+        if (library.art(id).kind == rt::ArtSpec::Kind::Text && !library.art(id).text.empty()) {
+          text = library.art(id).text;
+          break;
+        }
+    shown.push_back(text);
+  }
   std::string out;
-  for (int n : v) out += (out.empty() ? "" : " ") + std::to_string(n);
+  for (const std::string& t : shown) out += (out.empty() ? "" : " ") + t;
   return out;
 }
 
@@ -258,7 +275,7 @@ std::vector<Step> World::trials(const Place& place) {
     if (auto* lock = dynamic_cast<game::puzzles::DialLock*>(&o)) {
       if (lock->currentFrame() != lock->spec().dialFrame) return;
       s.kind = Step::Kind::Dials;
-      s.move = showNumbers(lock->spec().targets);
+      s.move = faces(*lock);
       out.push_back(s);
     } else if (auto* swap = dynamic_cast<game::puzzles::TileSwap*>(&o)) {
       if (swap->currentFrame() != kSwapFrame) return;

@@ -69,7 +69,8 @@ class Search {
     result.continued = session_.continued();
     result.start = session_.startLines();
     world_.load();
-    stack_.push_back(Node{session_.snapshot(), {}, 0, {}, {}});
+    // What the player holds is tried first where it is used.
+    stack_.push_back(Node{session_.snapshot(), {}, 0, {}, heldItems()});
     visited_.insert(session_.progressKey());
     if (session_.atEnd()) {
       result.outcome = SolveResult::Outcome::Solved;
