@@ -141,7 +141,8 @@ bool Session::enter() {
   }
   settle();
   if (start_.empty()) start_ = trial_;
-  return inRoom();
+  // A game closed on its end page continues there: the door opens again at once.
+  return inRoom() || atEnd();
 }
 
 std::string Session::progressKey() const {

@@ -26,7 +26,7 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // Starts the application and enters play: the saved game's continue when the title page offers
-  // it, else a new game. False when no room was reached.
+  // it, else a new game. False when neither a room nor the end page was reached.
   bool enter();
   bool continued() const { return continued_; }
 

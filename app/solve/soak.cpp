@@ -17,9 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Random play from a new game: places walked to and actions tried there at random, with touches
-// anywhere on the screen among them. The saved game it leaves is the state to solve from.
-std::vector<std::string> randomPlay(const fs::path& folder, std::mt19937_64& random, long actions) {
+// Random play from a new game, as a player who tries things: walks to a place at random and tries
+// what is there in a random order, wrong items on wrong targets included, until something
+// happens; now and then touches anywhere or closes and restarts the application. It stops after
+// `progress` changes of the game's progress, so the states lie all along the game.
+std::vector<std::string> randomPlay(const fs::path& folder, std::mt19937_64& random, long progress) {
   std::vector<std::string> lines;
   Session session(folder);
   if (!session.enter()) throw std::runtime_error("the game did not start");
@@ -27,20 +29,36 @@ std::vector<std::string> randomPlay(const fs::path& folder, std::mt19937_64& ran
   World world(session);
   world.load();
   auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
-  for (long a = 0; a < actions && !session.atEnd(); ++a) {
+  long made = 0;
+  for (long round = 0; made < progress && round < 20 * progress + 100 && !session.atEnd(); ++round) {
     session.beginTrial();
+    const std::string before = session.progressKey();
+    if (pick(50) == 0) {
+      if (!session.restore(session.snapshot())) break;
+      lines.insert(lines.end(), session.resumeLines().begin(), session.resumeLines().end());
+      continue;
+    }
     if (pick(10) == 0) {
       std::ostringstream touch;
       touch << "touch " << pick(800) << ' ' << pick(480);
       session.run(touch.str());
       session.settle();
     } else {
-      const Place& place = world.places()[pick(world.places().size())];
-      if (!world.available(place) || !world.go(place)) continue;
-      session.settle();
-      std::vector<Step> trials = world.trials(place);
-      if (!trials.empty()) world.perform(place, trials[pick(trials.size())]);
+      std::vector<const Place*> open;
+      for (const Place& p : world.places())
+        if (world.available(p)) open.push_back(&p);
+      const Place& place = *open[pick(open.size())];
+      if (world.go(place)) {
+        session.settle();
+        // What is there to try changes as things open: looked at again before each try.
+        for (int t = 0; t < 40 && session.progressKey() == before && !session.atEnd(); ++t) {
+          std::vector<Step> trials = world.trials(place);
+          if (trials.empty()) break;
+          world.perform(place, trials[pick(trials.size())]);
+        }
+      }
     }
+    if (session.progressKey() != before) ++made;
     lines.insert(lines.end(), session.trial().begin(), session.trial().end());
   }
   // The application ends as a window close ends it: the game writes its record.
@@ -54,7 +72,7 @@ std::vector<std::string> randomPlay(const fs::path& folder, std::mt19937_64& ran
 int runSoak(const SoakOptions& options, std::ostream& out, std::ostream& err) {
   std::error_code ec;
   fs::create_directories(options.out, ec);
-  long solved = 0, locked = 0, gaveUp = 0, ended = 0;
+  long solved = 0, locked = 0, gaveUp = 0, ended = 0, fewest = 1L << 30, most = 0, stepsTotal = 0;
   double slowest = 0, total = 0;
   for (long i = 0; i < options.states; ++i) {
     std::mt19937_64 random(options.seed * 1000003ULL + static_cast<unsigned long>(i));
@@ -62,7 +80,7 @@ int runSoak(const SoakOptions& options, std::ostream& out, std::ostream& err) {
                                                         std::to_string(i) + "-" + std::to_string(random() % 100000));
     fs::remove_all(folder, ec);
     fs::create_directories(folder);
-    const long actions = static_cast<long>(random() % 600);
+    const long actions = static_cast<long>(random() % 280);
     std::vector<std::string> play;
     try {
       play = randomPlay(folder, random, actions);
@@ -86,11 +104,19 @@ int runSoak(const SoakOptions& options, std::ostream& out, std::ostream& err) {
         ++solved;
         if (!result.continued) ++ended;
         verdict = "solved in " + std::to_string(result.steps.size()) + " steps";
+        fewest = std::min(fewest, static_cast<long>(result.steps.size()));
+        most = std::max(most, static_cast<long>(result.steps.size()));
+        stepsTotal += static_cast<long>(result.steps.size());
+        for (const Step& step : result.steps)
+          if (step.progress) {
+            verdict += " (next: " + hint(step) + ")";
+            break;
+          }
         break;
       case SolveResult::Outcome::NoWay: ++locked; verdict = "SOFT-LOCK: " + result.message; break;
       default: ++gaveUp; verdict = "undecided: " + result.message; break;
     }
-    out << "state " << i << " (" << actions << " random actions): " << verdict << ", " << seconds << " s\n";
+    out << "state " << i << " (" << actions << " changes of progress by random play): " << verdict << ", " << seconds << " s\n";
     if (result.outcome != SolveResult::Outcome::Solved) {
       const fs::path keep = options.out / ("state-" + std::to_string(i));
       fs::remove_all(keep, ec);
@@ -106,7 +132,8 @@ int runSoak(const SoakOptions& options, std::ostream& out, std::ostream& err) {
   }
   out << "escape-solve --soak: " << options.states << " states, " << solved << " solved (" << ended
       << " of them new games: the random play had ended or never entered one), " << locked << " soft-locks, "
-      << gaveUp << " undecided; " << (options.states ? total / double(options.states) : 0) << " s a state on average, "
+      << gaveUp << " undecided; steps left to the end " << (solved ? fewest : 0) << " to " << most << ", "
+      << (solved ? stepsTotal / solved : 0) << " on average; " << (options.states ? total / double(options.states) : 0) << " s a state on average, "
       << slowest << " s the slowest\n";
   if (locked) return 1;
   return gaveUp ? 3 : 0;

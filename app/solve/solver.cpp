@@ -63,19 +63,19 @@ class Search {
   SolveResult run() {
     SolveResult result;
     if (!session_.enter()) {
-      result.message = "the game did not reach a room from its title page";
+      result.message = "the game reached neither a room nor its end page from its title page";
       return finish(result);
     }
     result.continued = session_.continued();
     result.start = session_.startLines();
-    world_.load();
-    // What the player holds is tried first where it is used.
-    stack_.push_back(Node{session_.snapshot(), {}, 0, {}, heldItems()});
-    visited_.insert(session_.progressKey());
     if (session_.atEnd()) {
       result.outcome = SolveResult::Outcome::Solved;
       return finish(result);
     }
+    world_.load();
+    // What the player holds is tried first where it is used.
+    stack_.push_back(Node{session_.snapshot(), {}, 0, {}, heldItems()});
+    visited_.insert(session_.progressKey());
     for (;;) {
       const Outcome o = sweep(stack_.back());
       if (o == Outcome::End) {
