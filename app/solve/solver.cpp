@@ -287,6 +287,12 @@ std::string roomWords(const std::string& label) {
   return out;
 }
 
+// The target below its view: "open2.mc" for root.downclip.dor.m3.open2.mc.
+std::string shortTarget(const Step& step) {
+  std::string prefix = step.panel ? "root.panel." : step.spot ? "root.downclip.dor.m" + std::to_string(step.spot) + "." : "root.room.";
+  return step.target.rfind(prefix, 0) == 0 ? step.target.substr(prefix.size()) : step.target;
+}
+
 }  // namespace
 
 SolveResult solveGame(const SolveOptions& options) {
@@ -323,11 +329,11 @@ std::string describe(const Step& step) {
   out << ": ";
   switch (step.kind) {
     case Step::Kind::Enter: out << (step.panel ? "look at it" : "enter"); break;
-    case Step::Kind::Tap: out << "tap " << step.target; break;
-    case Step::Kind::Use: out << "use item " << step.item << " (" << itemName(step.item) << ") on " << step.target; break;
-    case Step::Kind::Dials: out << "turn the dials of " << step.target << " to " << step.move; break;
-    case Step::Kind::Tiles: out << "swap the tiles of " << step.target << ": " << step.move; break;
-    case Step::Kind::Pieces: out << "drag the pieces of " << step.target << " onto their outlines"; break;
+    case Step::Kind::Tap: out << "tap " << shortTarget(step); break;
+    case Step::Kind::Use: out << "use item " << step.item << " (" << itemName(step.item) << ") on " << shortTarget(step); break;
+    case Step::Kind::Dials: out << "turn the dials of " << shortTarget(step) << " to " << step.move; break;
+    case Step::Kind::Tiles: out << "swap the tiles of " << shortTarget(step) << ": " << step.move; break;
+    case Step::Kind::Pieces: out << "drag the pieces of " << shortTarget(step) << " onto their outlines"; break;
   }
   if (!step.gained.empty()) {
     out << " -> gets";

@@ -49,7 +49,8 @@ struct SolveResult {
 
 SolveResult solveGame(const SolveOptions& options);
 
-// One line a step: "f1 spot 5 (the desk lamp): use item 14 (Rolling Pin) on rolar_hitted.mc".
+// One line a step: "f1 spot 5 (the desk lamp): use item 14 (Rolling Pin) on rolar_hitted.mc", the
+// target named below the view it stands in.
 std::string describe(const Step& step);
 // The step in a player's words: "Use the Rolling Pin on the desk lamp in the Library."
 std::string hint(const Step& step);
