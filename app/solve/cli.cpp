@@ -1,6 +1,7 @@
 // escape-solve's command line.
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 #include <ostream>
 
 #include "app/solve/soak.h"
@@ -88,9 +89,11 @@ int solveMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
     out << "The game is already at its end page.\n";
     return 0;
   }
-  out << (result.continued ? "from the saved game" : "from a new game") << ", " << result.steps.size()
-      << " steps:\n";
-  for (const Step& step : result.steps) out << describe(step) << "\n";
+  std::vector<const Step*> shown;
+  for (const Step& step : result.steps)
+    if (step.shown) shown.push_back(&step);
+  out << (result.continued ? "from the saved game" : "from a new game") << ", " << shown.size() << " steps:\n";
+  for (const Step* step : shown) out << describe(*step) << "\n";
   out << "the end page (" << result.trials << " actions tried, " << result.states << " states, "
       << result.restores << " returns to a saved state)\n";
   if (!scriptFile.empty()) {

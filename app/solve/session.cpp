@@ -98,11 +98,13 @@ void Session::waitFor(double ms) {
 }
 
 void Session::settle() {
-  std::string last = progressKey();
+  // Still: no lock, and neither the progress nor the screen has changed for a few steps (a clip
+  // may play on after it has let go of the input lock).
+  std::string last = progressKey() + viewKey();
   int still = 0;
   waitFor(kSettleStepMs);
   for (double waited = kSettleStepMs; waited < kLongestSettleMs; waited += kSettleStepMs) {
-    const std::string key = progressKey();
+    const std::string key = progressKey() + viewKey();
     if (!ctx_.rt().inputLocked() && key == last) {
       if (++still >= 3) return;
     } else {

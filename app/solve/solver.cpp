@@ -54,6 +54,15 @@ fs::path freshFolder(const std::string& stem) {
   throw std::runtime_error("cannot make a temporary folder");
 }
 
+bool samePlace(const Step& a, const Step& b) { return a.room == b.room && a.spot == b.spot && a.panel == b.panel; }
+
+void markShown(std::vector<Step>& steps) {
+  for (size_t i = steps.size(); i-- > 0;) {
+    Step& s = steps[i];
+    s.shown = s.progress || (i + 1 < steps.size() && steps[i + 1].shown && samePlace(s, steps[i + 1]));
+  }
+}
+
 // The search. Each node is a state of progress reached by a step; its snapshot is the save record
 // at that moment, so the search can come back to it.
 class Search {
@@ -82,6 +91,7 @@ class Search {
         for (size_t i = 1; i < stack_.size(); ++i)
           for (const Step& s : stack_[i].edge) result.steps.push_back(s);
         for (const Step& s : pending_) result.steps.push_back(s);
+        markShown(result.steps);
         result.outcome = SolveResult::Outcome::Solved;
         return finish(result);
       }
@@ -382,11 +392,12 @@ std::string hint(const Step& step) {
 
 std::string solutionScript(const SolveResult& result) {
   std::ostringstream out;
-  out << "# Written by escape-solve: " << result.steps.size() << " steps from "
+  const long shown = std::count_if(result.steps.begin(), result.steps.end(), [](const Step& s) { return s.shown; });
+  out << "# Written by escape-solve: " << shown << " steps from "
       << (result.continued ? "the saved game" : "a new game") << " to the end page.\n";
   for (const std::string& line : result.start) out << line << "\n";
   for (const Step& step : result.steps) {
-    out << "# " << describe(step) << "\n";
+    if (step.shown) out << "# " << describe(step) << "\n";
     for (const std::string& line : step.lines) out << line << "\n";
   }
   out << "expect root.label finalpages\n";

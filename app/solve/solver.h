@@ -28,6 +28,10 @@ struct Step {
   std::string title;    // what the player sees: "the porcelain vase"
   std::vector<int> gained, lost;  // items into and out of the inventory
   bool progress = false;          // it changed the saved progress
+  // Part of the solution as a player reads it: progress, or a change of the view (a lid lifted,
+  // a dial view opened) that the next progress at the same place came through. The other
+  // changes of the view stay in `lines`, so that the solution plays as the search played.
+  bool shown = false;
   std::vector<std::string> lines; // the escape-script lines that play it
 };
 
