@@ -23,6 +23,14 @@ void save(Ads& ads) {
   if (MyVar::so) saveFun(ads, *MyVar::so);  // saves only once a game has been entered
 }
 
+// A finished game (or one whose final door is opening) has nothing left to lose, and a record of
+// it would continue into a game that can no longer end: the door stands open and the end page
+// never comes. The record kept is the last one saved while the game was being played.
+void saveWhilePlaying(Ads& ads) {
+  if (ads.gameStatus || MyVar::open14) return;
+  save(ads);
+}
+
 // Listens for the application's end for as long as the game's hooks live.
 class ExitListener {
  public:
@@ -59,10 +67,10 @@ void handleDeactivate(Ads& ads) {
     }
   }
   if (ads.gametimeStart) ads.timedeactive = true;
-  if (ads.once) save(ads);
+  if (ads.once) saveWhilePlaying(ads);
 }
 
-void handleKeys(Ads& ads, const std::string&) { save(ads); }
+void handleKeys(Ads& ads, const std::string&) { saveWhilePlaying(ads); }
 
 void onResume(Ads& ads) {
   if (rt::Clip* ins = runningBreak(ads); ins && ads.adStatus) {
@@ -78,13 +86,7 @@ void soundFun_new(Ads& ads) {
     ads.startMusic();
 }
 
-void saveBeforeExit(Ads& ads) {
-  // A finished game (or one whose final door is opening) has nothing left to lose, and a record of
-  // it would continue into a game that can no longer end: the record kept is the last one saved
-  // while it was being played.
-  if (ads.gameStatus || MyVar::open14) return;
-  save(ads);
-}
+void saveBeforeExit(Ads& ads) { saveWhilePlaying(ads); }
 
 void installLifecycle(GameContext& context) {
   context.hooks.handleActivate = [](Ads& ads) { handleActivate(ads); };
