@@ -69,7 +69,7 @@ std::string pathOf(const rt::DisplayObject& o) {
   return path;
 }
 
-Session::Session(const std::filesystem::path& workDir) {
+Session::Session(const std::filesystem::path& workDir, std::string arch) : arch_(std::move(arch)) {
   ctx_.dataDir = workDir;
   ctx_.file = "escape-solve";
 }
@@ -130,7 +130,16 @@ bool Session::waitForTitle() {
 bool Session::enter() {
   beginTrial();
   // No adverts and no rating dialog: outside events that would only stand in the way of a touch.
-  run("launch store=keep ads=none rating=off");
+  run("launch store=keep ads=none rating=off arch=" + arch_);
+  return enterFromTitle();
+}
+
+bool Session::relaunch() {
+  run("relaunch");
+  return enterFromTitle();
+}
+
+bool Session::enterFromTitle() {
   if (!waitForTitle()) return false;
   rt::DisplayObject* load = ctx_.find("root.loadbtn");
   rt::Clip* loadClip = load ? load->asClip() : nullptr;

@@ -20,7 +20,9 @@ using Snapshot = std::map<std::string, rt::StoreValue>;
 class Session {
  public:
   // Plays in `workDir`, which must exist and holds (or not) the saved game to start from.
-  explicit Session(const std::filesystem::path& workDir);
+  // `arch` is the launch's architecture: on ARM the game also saves when it goes to the
+  // background or hears a key.
+  explicit Session(const std::filesystem::path& workDir, std::string arch = "x86");
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -29,6 +31,9 @@ class Session {
   // it, else a new game. False when neither a room nor the end page was reached.
   bool enter();
   bool continued() const { return continued_; }
+  // The application closed (the game saves as it ends) and started again, then play entered as
+  // enter() does. The lines join the current trial.
+  bool relaunch();
 
   // Runs one line; ScriptError and Failure pass out. The line joins the current trial.
   void run(const std::string& line);
@@ -60,8 +65,10 @@ class Session {
  private:
   void waitFor(double ms);
   bool waitForTitle();
+  bool enterFromTitle();
 
   script::Context ctx_;
+  std::string arch_;
   std::vector<std::string> trial_, start_, resume_;
   bool continued_ = false;
   long restores_ = 0, linesRun_ = 0;

@@ -23,7 +23,7 @@ namespace {
 // `progress` changes of the game's progress, so the states lie all along the game.
 std::vector<std::string> randomPlay(const fs::path& folder, std::mt19937_64& random, long progress) {
   std::vector<std::string> lines;
-  Session session(folder);
+  Session session(folder, random() % 2 ? "ARM" : "x86");
   if (!session.enter()) throw std::runtime_error("the game did not start");
   lines = session.startLines();
   World world(session);
@@ -33,12 +33,16 @@ std::vector<std::string> randomPlay(const fs::path& folder, std::mt19937_64& ran
   for (long round = 0; made < progress && round < 20 * progress + 100 && !session.atEnd(); ++round) {
     session.beginTrial();
     const std::string before = session.progressKey();
-    if (pick(50) == 0) {
-      if (!session.restore(session.snapshot())) break;
-      lines.insert(lines.end(), session.resumeLines().begin(), session.resumeLines().end());
-      continue;
-    }
-    if (pick(10) == 0) {
+    const size_t roll = pick(100);
+    if (roll < 2) {
+      // The application closed and started again, the game continued if it offers to.
+      if (!session.relaunch()) break;
+    } else if (roll < 4) {
+      // To the background and back, or a key: on ARM both save.
+      session.run(roll == 2 ? "deactivate" : "key back");
+      if (roll == 2) session.run("activate");
+      session.settle();
+    } else if (roll < 12) {
       std::ostringstream touch;
       touch << "touch " << pick(800) << ' ' << pick(480);
       session.run(touch.str());
@@ -116,7 +120,8 @@ int runSoak(const SoakOptions& options, std::ostream& out, std::ostream& err) {
       case SolveResult::Outcome::NoWay: ++locked; verdict = "SOFT-LOCK: " + result.message; break;
       default: ++gaveUp; verdict = "undecided: " + result.message; break;
     }
-    out << "state " << i << " (" << actions << " changes of progress by random play): " << verdict << ", " << seconds << " s\n";
+    out << "state " << i << " (" << actions << " changes of progress by random play): " << verdict << ", " << seconds
+        << " s" << std::endl;
     if (result.outcome != SolveResult::Outcome::Solved) {
       const fs::path keep = options.out / ("state-" + std::to_string(i));
       fs::remove_all(keep, ec);
