@@ -1,8 +1,6 @@
 #include "app/solve/solver.h"
 
 #include <algorithm>
-#include <deque>
-#include <map>
 #include <ostream>
 #include <random>
 #include <set>
@@ -310,8 +308,10 @@ SolveResult solveGame(const SolveOptions& options) {
   fs::path work;
   SolveResult result;
   try {
-    work = freshFolder("escape-solve");
     std::error_code ec;
+    if (!options.dataDir.empty() && fs::exists(options.dataDir, ec) && !fs::is_directory(options.dataDir, ec))
+      throw std::runtime_error(options.dataDir.string() + " is not a folder");
+    work = freshFolder("escape-solve");
     if (!options.dataDir.empty() && fs::is_directory(options.dataDir, ec))
       fs::copy(options.dataDir, work, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     {

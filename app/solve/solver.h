@@ -64,6 +64,7 @@ std::string solutionScript(const SolveResult& result);
 // escape-solve [--hint] [--data-dir DIR] [--script FILE] [--budget N] [--verbose]
 //   0 the end page was reached (or, with --hint, a step was found), 1 no way exists, 2 a bad
 //   command line or a game that cannot start, 3 the search gave up within its budget.
+// escape-solve --soak N [--seed S] [--out DIR]: see app/solve/soak.h.
 int solveMain(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 }  // namespace solve

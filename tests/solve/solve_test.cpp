@@ -145,6 +145,11 @@ TEST(Solve, BadCommandLinesAreRefused) {
   EXPECT_EQ(solveMain({"--data-dir"}, out), 2);
   EXPECT_EQ(solveMain({"--budget", "none"}, out), 2);
   EXPECT_EQ(solveMain({"--frobnicate"}, out), 2);
+  // A saved game is a folder: a file in its place is refused, not taken for a new game.
+  TempDir dir;
+  std::ofstream(dir.path / "file") << "not a folder";
+  EXPECT_EQ(solveMain({"--data-dir", (dir.path / "file").string()}, out), 2);
+  EXPECT_NE(out.find("is not a folder"), std::string::npos) << out;
 }
 
 }  // namespace
