@@ -2,6 +2,8 @@
 // what a player's `escape-solve` or `--hint` waits (target: under 10 s).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "app/solve/solver.h"
 
 namespace {
@@ -14,7 +16,7 @@ void BM_SolveNewGame(benchmark::State& state) {
       state.SkipWithError(("no solution: " + r.message).c_str());
       return;
     }
-    steps = static_cast<long>(r.steps.size());
+    steps = std::count_if(r.steps.begin(), r.steps.end(), [](const solve::Step& s) { return s.shown; });
     trials = r.trials;
   }
   state.counters["steps"] = static_cast<double>(steps);

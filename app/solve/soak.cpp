@@ -1,5 +1,6 @@
 #include "app/solve/soak.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <ostream>
@@ -104,19 +105,21 @@ int runSoak(const SoakOptions& options, std::ostream& out, std::ostream& err) {
     slowest = std::max(slowest, seconds);
     std::string verdict;
     switch (result.outcome) {
-      case SolveResult::Outcome::Solved:
+      case SolveResult::Outcome::Solved: {
         ++solved;
         if (!result.continued) ++ended;
-        verdict = "solved in " + std::to_string(result.steps.size()) + " steps";
-        fewest = std::min(fewest, static_cast<long>(result.steps.size()));
-        most = std::max(most, static_cast<long>(result.steps.size()));
-        stepsTotal += static_cast<long>(result.steps.size());
+        const long steps = std::count_if(result.steps.begin(), result.steps.end(), [](const Step& s) { return s.shown; });
+        verdict = "solved in " + std::to_string(steps) + " steps";
+        fewest = std::min(fewest, steps);
+        most = std::max(most, steps);
+        stepsTotal += steps;
         for (const Step& step : result.steps)
           if (step.progress) {
             verdict += " (next: " + hint(step) + ")";
             break;
           }
         break;
+      }
       case SolveResult::Outcome::NoWay: ++locked; verdict = "SOFT-LOCK: " + result.message; break;
       default: ++gaveUp; verdict = "undecided: " + result.message; break;
     }
