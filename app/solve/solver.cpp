@@ -98,11 +98,6 @@ class Search {
         result.message = "the search tried " + std::to_string(trials_) + " actions without an answer";
         return finish(result);
       }
-      if (o == Outcome::Lost) {
-        result.outcome = SolveResult::Outcome::GaveUp;
-        result.message = lost_;
-        return finish(result);
-      }
       if (o == Outcome::Progress) {
         const std::string key = session_.progressKey();
         Step step = pending_.back();
@@ -123,12 +118,13 @@ class Search {
       // Stuck: this state leads nowhere; the step that reached it is not taken again.
       if (stack_.size() == 1) {
         result.outcome = SolveResult::Outcome::NoWay;
-        result.message = "no action changes the game's progress from this state";
+        result.message = visited_.size() == 1 ? "no action changes the game's progress from this state"
+                                              : "every state of progress reachable from here leads nowhere";
         return finish(result);
       }
       Node dead = std::move(stack_.back());
       stack_.pop_back();
-      if (options_.log) *options_.log << "back from a dead end after " << dead.edge.size() << " steps\n";
+      if (options_.log) *options_.log << "a dead end: back to step " << stack_.size() - 1 << "\n";
       stack_.back().banned.insert(trialId(dead.edge.back()));
       stack_.back().cursor = dead.cursor;
       if (!backTo(stack_.back())) return finish(lostResult(result));
@@ -136,7 +132,7 @@ class Search {
   }
 
  private:
-  enum class Outcome { Nothing, ViewChanged, Progress, End, Stuck, Budget, Lost };
+  enum class Outcome { Nothing, ViewChanged, Progress, End, Stuck, Budget };
 
   struct Node {
     Snapshot snap;
