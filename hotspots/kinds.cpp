@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "runtime/button.h"
 #include "runtime/runtime.h"
 
 namespace game::hotspots {
@@ -46,19 +47,11 @@ rt::DisplayObject* Hotspot::controller() const {
 }
 
 void Hotspot::arm(std::string_view name, rt::EventType type, std::function<void()> handler) {
-  rt::DisplayObject* c = child(name);
-  if (!c) return;
-  c->buttonMode = true;
-  c->tabEnabled = false;
-  c->offAll(type);
-  c->on(type, [handler = std::move(handler)](rt::Event&) { handler(); });
+  rt::armButton(child(name), type, std::move(handler));
 }
 
 void Hotspot::disarm(std::string_view name, rt::EventType type) {
-  if (rt::DisplayObject* c = child(name)) {
-    c->offAll(type);
-    c->buttonMode = false;
-  }
+  rt::disarmButton(child(name), type);
 }
 
 void Hotspot::hide(std::string_view name, std::string_view whenFlag) {

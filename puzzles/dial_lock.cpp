@@ -7,42 +7,42 @@
 
 namespace game::puzzles {
 
-DialLock::DialLock(rt::Runtime& runtime, const rt::Symbol& symbol, PieceHost& host, const DialLockSpec& spec)
-    : rt::Clip(runtime, symbol), host_(host), spec_(spec) {
-  const ItemStage& stage = spec_.itemStage;
+DialLock::DialLock(rt::Runtime& runtime, const rt::Symbol& symbol, PieceHost& host, const DialLockSpec& row)
+    : rt::Clip(runtime, symbol), host_(host), row_(row) {
+  const ItemStage& stage = row_.itemStage;
   if (stage.item) {
     addFrameScript(1, [this] {
       stop();
-      if (flagSet(spec_.itemStage.flag)) return gotoAndStop(spec_.outerFrame);
-      armChild(child("mc"), rt::EventType::Tap, [this] { mc_fun1(); });
+      if (flagSet(row_.itemStage.flag)) return gotoAndStop(row_.outerFrame);
+      rt::armButton(child("mc"), rt::EventType::Tap, [this] { mc_fun1(); });
     });
     addFrameScript(stage.lockFrame, [this] { host_.DisabledFunc(); });
     addFrameScript(stage.releaseFrame, [this] { host_.EnabledFunc(); });
   }
-  addFrameScript(spec_.outerFrame, [this] {
+  addFrameScript(row_.outerFrame, [this] {
     stop();
-    if (flagSet(spec_.solvedFlag)) return gotoAndStop(spec_.endFrame);
-    armChild(child(spec_.outerTap), rt::EventType::Tap, [this] { spec_.itemStage.item ? mc1_fun1() : mc_fun1(); });
+    if (flagSet(row_.solvedFlag)) return gotoAndStop(row_.endFrame);
+    rt::armButton(child(row_.outerTap), rt::EventType::Tap, [this] { row_.itemStage.item ? mc1_fun1() : mc_fun1(); });
   });
-  addFrameScript(spec_.dialFrame, [this] {
+  addFrameScript(row_.dialFrame, [this] {
     stop();
     hifi();
-    armChild(child("Down_btn"), rt::EventType::Tap, [this] { Down_btn_fun(); });
+    rt::armButton(child("Down_btn"), rt::EventType::Tap, [this] { Down_btn_fun(); });
   });
-  addFrameScript(spec_.solvedFrame, [this] {
+  addFrameScript(row_.solvedFrame, [this] {
     host_.DisabledFunc();
     showRoomDownButton(*this, true);
   });
-  addFrameScript(spec_.releaseFrame, [this] { host_.EnabledFunc(); });
-  addFrameScript(spec_.endFrame, [this] {
+  addFrameScript(row_.releaseFrame, [this] { host_.EnabledFunc(); });
+  addFrameScript(row_.endFrame, [this] {
     stop();
     rt::DisplayObject* reward = child("pt1");
     if (!reward) return;
-    if (flagSet(spec_.rewardFlag)) {
+    if (flagSet(row_.rewardFlag)) {
       reward->visible = false;
       return;
     }
-    armChild(reward, rt::EventType::Press, [this] { pt1_fun_2(); });
+    rt::armButton(reward, rt::EventType::Press, [this] { pt1_fun_2(); });
   });
 }
 
@@ -52,9 +52,9 @@ rt::Clip* DialLock::dial(int i) const {
 }
 
 void DialLock::itemStageTap() {
-  const ItemStage& stage = spec_.itemStage;
+  const ItemStage& stage = row_.itemStage;
   if (!itemSelected(host_, stage.item)) return;
-  disarmChild(child("mc"), rt::EventType::Tap);
+  rt::disarmButton(child("mc"), rt::EventType::Tap);
   setFlag(stage.flag);
   itemLook(host_, stage.item, 1, std::nullopt);
   host_.coomonremo();
@@ -62,7 +62,7 @@ void DialLock::itemStageTap() {
 }
 
 void DialLock::mc_fun1() {
-  if (spec_.itemStage.item) itemStageTap();
+  if (row_.itemStage.item) itemStageTap();
   else openDialView();
 }
 
@@ -71,11 +71,11 @@ void DialLock::mc1_fun1() { openDialView(); }
 // No item needed; the spot cannot be closed from the dial view, only left by the lock's own button.
 void DialLock::openDialView() {
   showRoomDownButton(*this, false);
-  gotoAndStop(spec_.dialFrame);
+  gotoAndStop(row_.dialFrame);
 }
 
 void DialLock::hifi() {
-  for (int i = 1; i <= spec_.dials; ++i) {
+  for (int i = 1; i <= row_.dials; ++i) {
     rt::Clip* d = dial(i);
     if (!d) continue;
     d->buttonMode = true;
@@ -95,35 +95,35 @@ void DialLock::mc_fun(rt::Event& event) {
 }
 
 bool DialLock::checks() {
-  if (!allSet(spec_.preconditions)) return false;
-  for (int i = 1; i <= spec_.dials; ++i) {
+  if (!allSet(row_.preconditions)) return false;
+  for (int i = 1; i <= row_.dials; ++i) {
     rt::Clip* d = dial(i);
-    if (!d || d->currentFrame() != spec_.targets[static_cast<size_t>(i - 1)]) return false;
+    if (!d || d->currentFrame() != row_.targets[static_cast<size_t>(i - 1)]) return false;
   }
   solve();
   return true;
 }
 
 void DialLock::solve() {
-  for (int i = 1; i <= spec_.dials; ++i) disarmChild(dial(i), rt::EventType::Tap);
-  setFlag(spec_.solvedFlag);
-  if (spec_.spotList) host_.MarrSpliceFun(spec_.spotList, spec_.spotRemoved);
-  for (int n : spec_.itemsTaken) host_.PanelSpliceFun(n);
+  for (int i = 1; i <= row_.dials; ++i) rt::disarmButton(dial(i), rt::EventType::Tap);
+  setFlag(row_.solvedFlag);
+  if (row_.spotList) host_.MarrSpliceFun(row_.spotList, row_.spotRemoved);
+  for (int n : row_.itemsTaken) host_.PanelSpliceFun(n);
   host_.loopFun();
-  gotoAndPlay(spec_.solvedFrame);
+  gotoAndPlay(row_.solvedFrame);
 }
 
 void DialLock::Down_btn_fun() {
   showRoomDownButton(*this, true);
-  gotoAndStop(spec_.outerFrame);
+  gotoAndStop(row_.outerFrame);
 }
 
 void DialLock::pt1_fun_2() {
   rt::DisplayObject* reward = child("pt1");
-  setFlag(spec_.rewardFlag);
-  disarmChild(reward, rt::EventType::Press);
-  host_.subtakeInv(reward, spec_.reward);
-  if (rooms::SpotController* dor = controllerOf(*this)) dor->arrSpliceFun(spec_.rewardRetires);
+  setFlag(row_.rewardFlag);
+  rt::disarmButton(reward, rt::EventType::Press);
+  host_.subtakeInv(reward, row_.reward);
+  if (rooms::SpotController* dor = controllerOf(*this)) dor->arrSpliceFun(row_.rewardRetires);
 }
 
 }  // namespace game::puzzles

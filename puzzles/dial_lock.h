@@ -17,7 +17,7 @@ namespace game::puzzles {
 
 class DialLock : public rt::Clip {
  public:
-  DialLock(rt::Runtime& runtime, const rt::Symbol& symbol, PieceHost& host, const DialLockSpec& spec);
+  DialLock(rt::Runtime& runtime, const rt::Symbol& symbol, PieceHost& host, const DialLockSpec& row);
 
   // Tap on mc: the outer view's tap area, or in a lock with an item stage the item's target.
   void mc_fun1();
@@ -28,7 +28,7 @@ class DialLock : public rt::Clip {
   void Down_btn_fun();   // the lock's own down button
   void pt1_fun_2();      // press on the reward
 
-  const DialLockSpec& spec() const { return spec_; }
+  const DialLockSpec& row() const { return row_; }  // the lock's row of the dial-lock table
 
  private:
   void itemStageTap();
@@ -37,7 +37,7 @@ class DialLock : public rt::Clip {
   rt::Clip* dial(int i) const;
 
   PieceHost& host_;
-  const DialLockSpec& spec_;
+  const DialLockSpec& row_;
 };
 
 }  // namespace game::puzzles

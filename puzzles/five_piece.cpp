@@ -5,8 +5,6 @@
 
 namespace game::puzzles {
 
-using swap_pieces::arm;
-using swap_pieces::disarm;
 
 FivePiece::FivePiece(rt::Runtime& runtime, const rt::Symbol& symbol, SwapPiecesHost& host)
     : rt::Clip(runtime, symbol), host_(host) {
@@ -18,7 +16,7 @@ FivePiece::FivePiece(rt::Runtime& runtime, const rt::Symbol& symbol, SwapPiecesH
       rt::Clip* socket = part("s" + std::to_string(i));
       if (placed && *placed && socket) socket->gotoAndStop(2);
     }
-    arm(part("mc2"), rt::EventType::Tap, [this] { mc2_fun1(); });
+    rt::armButton(part("mc2"), rt::EventType::Tap, [this] { mc2_fun1(); });
   });
   addFrameScript(2, [this] {
     stop();
@@ -74,7 +72,7 @@ void FivePiece::Fun() {
     piece->setProp("dy", piece->y);
     piece->setProp("ind", childIndex(piece));
     piece->mouseChildren = false;
-    arm(piece, rt::EventType::Press, [this, piece] { down_fun(*piece); });
+    rt::armButton(piece, rt::EventType::Press, [this, piece] { down_fun(*piece); });
   }
 }
 

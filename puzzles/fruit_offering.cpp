@@ -17,7 +17,7 @@ FruitOffering::FruitOffering(rt::Runtime& runtime, const rt::Symbol& symbol, Pie
   // The bowl is never disarmed: during a segment the input lock keeps it from hearing taps.
   addFrameScript(1, [this] {
     stop();
-    armChild(child("mc"), rt::EventType::Tap, [this] { mc_fun1(); });
+    rt::armButton(child("mc"), rt::EventType::Tap, [this] { mc_fun1(); });
   });
   for (const Offering& o : offerings()) {
     addFrameScript(o.lockFrame, [this] { host_.DisabledFunc(); });

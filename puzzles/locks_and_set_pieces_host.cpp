@@ -7,20 +7,6 @@
 
 namespace game::puzzles {
 
-void armChild(rt::DisplayObject* child, rt::EventType type, std::function<void()> fn) {
-  if (!child) return;
-  child->buttonMode = true;
-  child->tabEnabled = false;
-  child->offAll(type);
-  child->on(type, [fn = std::move(fn)](rt::Event&) { fn(); });
-}
-
-void disarmChild(rt::DisplayObject* child, rt::EventType type) {
-  if (!child) return;
-  child->offAll(type);
-  child->buttonMode = false;
-}
-
 bool itemSelected(PieceHost& host, int n) {
   rt::Clip* item = host.itemClip(n);
   return item && item->currentFrame() == 2;

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/button.h"
+#include "puzzles/puzzle_host.h"
 #include "runtime/display_object.h"
 
 namespace game::rooms {
@@ -19,25 +21,12 @@ class SpotController;
 
 namespace game::puzzles {
 
-class PieceHost {
+class PieceHost : public PuzzleHost {
  public:
-  virtual ~PieceHost() = default;
-  virtual void DisabledFunc() = 0;  // input lock on
-  virtual void EnabledFunc() = 0;   // input lock off
-  // The inventory strip's item child md<n>, or nullptr off the room screens.
-  virtual rt::Clip* itemClip(int n) = 0;
-  virtual void coomonremo() = 0;           // the selected item leaves the inventory
   virtual void PanelSpliceFun(int n) = 0;  // item n leaves the inventory, no layout
   virtual void loopFun() = 0;              // lay the list out
-  virtual void funloop() = 0;              // lay out, bounce slot 0, unlock when it lands
   virtual void MarrSpliceFun(int list, int spot) = 0;  // spot leaves MArr<list>
-  virtual void subtakeInv(rt::DisplayObject* pickUp, int n) = 0;
 };
-
-// Button look on, out of keyboard focus, `fn` as the only handler of `type`.
-void armChild(rt::DisplayObject* child, rt::EventType type, std::function<void()> fn);
-// Handler and button look off.
-void disarmChild(rt::DisplayObject* child, rt::EventType type);
 
 // Item n is selected: its strip child shows frame 2.
 bool itemSelected(PieceHost& host, int n);

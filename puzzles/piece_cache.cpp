@@ -4,15 +4,13 @@
 
 namespace game::puzzles {
 
-using swap_pieces::arm;
-using swap_pieces::disarm;
 
 PieceCache::PieceCache(rt::Runtime& runtime, const rt::Symbol& symbol, SwapPiecesHost& host)
     : rt::Clip(runtime, symbol), host_(host) {
   addFrameScript(1, [this] {
     stop();
     if (MyVar::magnut_hitted) return gotoAndStop("end");
-    arm(part("mc"), rt::EventType::Tap, [this] { mc_fun1(); });
+    rt::armButton(part("mc"), rt::EventType::Tap, [this] { mc_fun1(); });
   });
   addFrameScript(2, [this] { host_.DisabledFunc(); });
   addFrameScript(kUnlockFrame, [this] { host_.EnabledFunc(); });
@@ -23,7 +21,7 @@ PieceCache::PieceCache(rt::Runtime& runtime, const rt::Symbol& symbol, SwapPiece
       bool* taken = swap_pieces::numberedFlag("pz", i, "_taken");
       if (!piece || !taken) continue;
       if (*taken) piece->visible = false;
-      else arm(piece, rt::EventType::Press, [this, i] { pt_fun_2(i); });
+      else rt::armButton(piece, rt::EventType::Press, [this, i] { pt_fun_2(i); });
     }
   });
 }
@@ -43,7 +41,7 @@ bool PieceCache::allTaken() {
 
 void PieceCache::mc_fun1() {
   if (!swap_pieces::isSelected(host_, kMagnetItem)) return;
-  disarm(part("mc"), rt::EventType::Tap);
+  rt::disarmButton(part("mc"), rt::EventType::Tap);
   MyVar::magnut_hitted = true;
   swap_pieces::useSelected(host_, kMagnetItem);
   gotoAndPlay(2);
@@ -52,7 +50,7 @@ void PieceCache::mc_fun1() {
 void PieceCache::pt_fun_2(int i) {
   rt::Clip* piece = part("pt" + std::to_string(i));
   if (bool* taken = swap_pieces::numberedFlag("pz", i, "_taken")) *taken = true;
-  disarm(piece, rt::EventType::Press);
+  rt::disarmButton(piece, rt::EventType::Press);
   host_.subtakeInv(piece, kFirstPiece + i - 1);
   if (allTaken()) swap_pieces::retireSpot(*this, kRetireSpot);
 }

@@ -4,11 +4,11 @@
 
 namespace game::puzzles {
 
-SetPiece::SetPiece(rt::Runtime& runtime, const rt::Symbol& symbol, PieceHost& host, const SetPieceSpec& spec)
-    : rt::Clip(runtime, symbol), host_(host), spec_(spec) {
+SetPiece::SetPiece(rt::Runtime& runtime, const rt::Symbol& symbol, PieceHost& host, const SetPieceSpec& row)
+    : rt::Clip(runtime, symbol), host_(host), row_(row) {
   // One frame may carry several steps (a segment's release and a relayout); they run in the
   // order they are gathered: the input lock first, then the steps of the table.
-  for (const Stage& stage : spec_.stages) {
+  for (const Stage& stage : row_.stages) {
     frameSteps_[stage.frame].push_back([this, &stage] { enterStage(stage); });
     if (stage.next) continue;
     frameSteps_[stage.lockFrame].push_back([this] { host_.DisabledFunc(); });
@@ -17,9 +17,9 @@ SetPiece::SetPiece(rt::Runtime& runtime, const rt::Symbol& symbol, PieceHost& ho
       if (stage.fate == Fate::Kept || stage.fate == Fate::Shared) itemLook(host_, stage.item, std::nullopt, 1.0);
     });
   }
-  if (spec_.midReward.frame) frameSteps_[spec_.midReward.frame].push_back([this] { enterMidReward(); });
-  for (const FrameStep& step : spec_.steps) frameSteps_[step.frame].push_back([this, &step] { runStep(step); });
-  frameSteps_[spec_.endFrame].push_back([this] { enterEnd(); });
+  if (row_.midReward.frame) frameSteps_[row_.midReward.frame].push_back([this] { enterMidReward(); });
+  for (const FrameStep& step : row_.steps) frameSteps_[step.frame].push_back([this, &step] { runStep(step); });
+  frameSteps_[row_.endFrame].push_back([this] { enterEnd(); });
   for (auto& [frame, steps] : frameSteps_) {
     addFrameScript(frame, [this, f = frame] {
       // A step may move the clip on (a finished stage falls through): the steps of this frame
@@ -35,14 +35,14 @@ SetPiece::SetPiece(rt::Runtime& runtime, const rt::Symbol& symbol, PieceHost& ho
 void SetPiece::enterStage(const Stage& stage) {
   stop();
   if (stage.flag && flagSet(stage.flag)) return gotoAndStop(stage.doneFrame);
-  armChild(child(stage.target), rt::EventType::Tap, [this, &stage] { targetTap(stage); });
+  rt::armButton(child(stage.target), rt::EventType::Tap, [this, &stage] { targetTap(stage); });
 }
 
 void SetPiece::targetTap(const Stage& stage) {
   if (stage.item && !itemSelected(host_, stage.item)) return;
   if (stage.flag) setFlag(stage.flag);
   if (stage.item) {
-    disarmChild(child(stage.target), rt::EventType::Tap);
+    rt::disarmButton(child(stage.target), rt::EventType::Tap);
     itemLook(host_, stage.item, 1, std::nullopt);
     switch (stage.fate) {
       case Fate::Consumed:
@@ -68,16 +68,16 @@ void SetPiece::targetTap(const Stage& stage) {
 
 void SetPiece::enterMidReward() {
   stop();
-  const MidReward& reward = spec_.midReward;
+  const MidReward& reward = row_.midReward;
   rt::DisplayObject* pickUp = child(reward.child);
   if (flagSet(reward.flag) || !pickUp) {
     if (pickUp) pickUp->visible = false;
     return gotoAndStop(reward.next);
   }
-  armChild(pickUp, rt::EventType::Press, [this, pickUp] {
-    const MidReward& r = spec_.midReward;
+  rt::armButton(pickUp, rt::EventType::Press, [this, pickUp] {
+    const MidReward& r = row_.midReward;
     setFlag(r.flag);
-    disarmChild(pickUp, rt::EventType::Press);
+    rt::disarmButton(pickUp, rt::EventType::Press);
     host_.subtakeInv(pickUp, r.item);
     gotoAndStop(r.next);
   });
@@ -100,27 +100,27 @@ void SetPiece::runStep(const FrameStep& step) {
 
 void SetPiece::enterEnd() {
   stop();
-  if (spec_.endSets) setFlag(spec_.endSets);
-  for (const PickUp& p : spec_.pickUps) {
+  if (row_.endSets) setFlag(row_.endSets);
+  for (const PickUp& p : row_.pickUps) {
     rt::DisplayObject* pickUp = child(p.child);
     if (!pickUp) continue;
     if (flagSet(p.flag)) {
       pickUp->visible = false;
       continue;
     }
-    armChild(pickUp, rt::EventType::Press, [this, &p] { pickUpPress(p); });
+    rt::armButton(pickUp, rt::EventType::Press, [this, &p] { pickUpPress(p); });
   }
 }
 
 void SetPiece::pickUpPress(const PickUp& p) {
   rt::DisplayObject* pickUp = child(p.child);
   setFlag(p.flag);
-  disarmChild(pickUp, rt::EventType::Press);
+  rt::disarmButton(pickUp, rt::EventType::Press);
   host_.subtakeInv(pickUp, p.item);
-  if (!spec_.retires) return;
-  for (const PickUp& other : spec_.pickUps)
+  if (!row_.retires) return;
+  for (const PickUp& other : row_.pickUps)
     if (!flagSet(other.flag)) return;
-  if (rooms::SpotController* dor = controllerOf(*this)) dor->arrSpliceFun(spec_.retires);
+  if (rooms::SpotController* dor = controllerOf(*this)) dor->arrSpliceFun(row_.retires);
 }
 
 }  // namespace game::puzzles

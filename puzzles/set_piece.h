@@ -15,14 +15,14 @@ namespace game::puzzles {
 
 class SetPiece : public rt::Clip {
  public:
-  SetPiece(rt::Runtime& runtime, const rt::Symbol& symbol, PieceHost& host, const SetPieceSpec& spec);
+  SetPiece(rt::Runtime& runtime, const rt::Symbol& symbol, PieceHost& host, const SetPieceSpec& row);
 
   // Tap on a stage's target (mc_fun1, mc1_fun1, mc2_fun1, mc3_fun1 by the target's name).
   void targetTap(const Stage& stage);
   // Press on a pick-up of "end" (pt1_fun_2, pt2_fun_2).
   void pickUpPress(const PickUp& pickUp);
 
-  const SetPieceSpec& spec() const { return spec_; }
+  const SetPieceSpec& row() const { return row_; }  // the piece's row of the stage table
 
  private:
   void enterStage(const Stage& stage);
@@ -31,7 +31,7 @@ class SetPiece : public rt::Clip {
   void runStep(const FrameStep& step);
 
   PieceHost& host_;
-  const SetPieceSpec& spec_;
+  const SetPieceSpec& row_;
   std::map<int, std::vector<std::function<void()>>> frameSteps_;
 };
 

@@ -6,20 +6,6 @@
 
 namespace game::puzzles::swap_pieces {
 
-void arm(rt::DisplayObject* child, rt::EventType type, std::function<void()> handler) {
-  if (!child) return;
-  child->buttonMode = true;
-  child->tabEnabled = false;
-  child->offAll(type);
-  child->on(type, [handler = std::move(handler)](rt::Event&) { handler(); });
-}
-
-void disarm(rt::DisplayObject* child, rt::EventType type) {
-  if (!child) return;
-  child->offAll(type);
-  child->buttonMode = false;
-}
-
 bool isSelected(SwapPiecesHost& host, int n) {
   rt::Clip* item = host.itemClip(n);
   return item && item->currentFrame() == 2;

@@ -3,35 +3,24 @@
 // the selection. The running game implements it over the shell and the inventory; tests may
 // implement it over a small stand-in.
 //
-// Also the few steps the three share: arming a child, using the selected item, retiring a spot
+// Also the few steps the three share: using the selected item, retiring a spot
 // on the controller that holds the puzzle (its parent's parent).
 #pragma once
 #include <functional>
 #include <string>
 
+#include "runtime/button.h"
+#include "puzzles/puzzle_host.h"
 #include "runtime/display_object.h"
 
 namespace game::puzzles {
 
-class SwapPiecesHost {
+class SwapPiecesHost : public PuzzleHost {
  public:
-  virtual ~SwapPiecesHost() = default;
-  virtual void DisabledFunc() = 0;  // input lock on
-  virtual void EnabledFunc() = 0;   // input lock off
-  // The inventory's item child md<n>, or nullptr when the strip is not on the screen.
-  virtual rt::Clip* itemClip(int n) = 0;
-  virtual void coomonremo() = 0;
-  virtual void subtakeInv(rt::DisplayObject* clip, int n) = 0;
-  virtual void MarrSpliceFun3(int n) = 0;
-  virtual void funloop() = 0;
+  virtual void MarrSpliceFun3(int n) = 0;  // spot n leaves MArr3
 };
 
 namespace swap_pieces {
-
-// Button look, out of keyboard focus, and `handler` as the only listener of `type`.
-void arm(rt::DisplayObject* child, rt::EventType type, std::function<void()> handler);
-// The handler taken away again; the look goes with it.
-void disarm(rt::DisplayObject* child, rt::EventType type);
 
 // Item n is selected when md<n> shows frame 2.
 bool isSelected(SwapPiecesHost& host, int n);

@@ -7,8 +7,6 @@
 
 namespace game::puzzles {
 
-using swap_pieces::arm;
-using swap_pieces::disarm;
 
 Socket::Socket(rt::Runtime& runtime, const rt::Symbol& symbol) : rt::Clip(runtime, symbol) {
   addFrameScript(1, [this] { stop(); });
@@ -23,14 +21,14 @@ TileSwap::TileSwap(rt::Runtime& runtime, const rt::Symbol& symbol, SwapPiecesHos
   addFrameScript(1, [this] {
     stop();
     if (MyVar::axe_hitted) return gotoAndStop("s1");
-    arm(part("mc"), rt::EventType::Tap, [this] { mc_fun1(); });
+    rt::armButton(part("mc"), rt::EventType::Tap, [this] { mc_fun1(); });
   });
   addFrameScript(2, [this] { host_.DisabledFunc(); });
   addFrameScript(3, [this] { host_.EnabledFunc(); });
   addFrameScript(4, [this] {
     stop();
     if (allToysPlaced()) return gotoAndStop("s3");
-    arm(part("mc1"), rt::EventType::Tap, [this] { mc1_fun1(); });
+    rt::armButton(part("mc1"), rt::EventType::Tap, [this] { mc1_fun1(); });
   });
   addFrameScript(5, [this] {
     stop();
@@ -40,7 +38,7 @@ TileSwap::TileSwap(rt::Runtime& runtime, const rt::Symbol& symbol, SwapPiecesHos
       rt::Clip* socket = part("s" + std::to_string(i));
       if (placed && *placed && socket) socket->gotoAndStop(2);
     }
-    arm(part("mc2"), rt::EventType::Tap, [this] { mc2_fun1(); });
+    rt::armButton(part("mc2"), rt::EventType::Tap, [this] { mc2_fun1(); });
   });
   addFrameScript(6, [this] {
     stop();
@@ -63,7 +61,7 @@ TileSwap::TileSwap(rt::Runtime& runtime, const rt::Symbol& symbol, SwapPiecesHos
       reward->visible = false;
       return;
     }
-    arm(reward, rt::EventType::Press, [this] { pt1_fun_2(); });
+    rt::armButton(reward, rt::EventType::Press, [this] { pt1_fun_2(); });
     if (!played) return;
     // The magnet comes up out of its compartment rather than simply being there.
     const double s = reward->scaleX;
@@ -91,7 +89,7 @@ void TileSwap::checks() {
 
 void TileSwap::mc_fun1() {
   if (!swap_pieces::isSelected(host_, kAxeItem)) return;
-  disarm(part("mc"), rt::EventType::Tap);
+  rt::disarmButton(part("mc"), rt::EventType::Tap);
   MyVar::axe_hitted = true;
   swap_pieces::useSelected(host_, kAxeItem);
   gotoAndPlay(2);
@@ -119,7 +117,7 @@ void TileSwap::lovefun() {
     t->setProp("dy", t->y);
     t->setProp("select", false);
     t->mouseChildren = false;
-    arm(t, rt::EventType::Tap, [this, t] { funs(*t); });
+    rt::armButton(t, rt::EventType::Tap, [this, t] { funs(*t); });
   }
 }
 
@@ -185,7 +183,7 @@ void TileSwap::checkFun() {
     if (!t || t->currentFrame() != kSolved[i]) return;
   }
   if (!MyVar::vall2_hitted) return;
-  for (int i = 1; i <= kTiles; ++i) disarm(tile(i), rt::EventType::Tap);
+  for (int i = 1; i <= kTiles; ++i) rt::disarmButton(tile(i), rt::EventType::Tap);
   MyVar::puzzlesolved1 = true;
   host_.MarrSpliceFun3(kHarpSpot);
   host_.funloop();
@@ -203,7 +201,7 @@ void TileSwap::checkFun() {
 void TileSwap::pt1_fun_2() {
   rt::Clip* reward = part("pt1");
   MyVar::magnut_taken = true;
-  disarm(reward, rt::EventType::Press);
+  rt::disarmButton(reward, rt::EventType::Press);
   host_.subtakeInv(reward, kRewardItem);
   swap_pieces::retireSpot(*this, kRetireSpot);
 }

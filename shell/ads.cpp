@@ -2,6 +2,7 @@
 // first-entry setup of the room screens.
 #include "shell/ads.h"
 
+#include "runtime/button.h"
 #include "state/my_var.h"
 
 namespace game {
@@ -44,11 +45,7 @@ void Ads::EnabledFunc() {
 }
 
 void Ads::arm(rt::DisplayObject* o, rt::EventType type, std::function<void()> fn) {
-  if (!o) return;
-  o->buttonMode = true;
-  o->tabEnabled = false;
-  o->offAll(type);
-  o->on(type, [fn = std::move(fn)](rt::Event&) { fn(); });
+  rt::armButton(o, type, std::move(fn));
 }
 
 void Ads::frameIntro() {

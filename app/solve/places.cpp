@@ -90,8 +90,8 @@ bool inspectable(int item) {
 std::string faces(game::puzzles::DialLock& lock) {
   const rt::SymbolLibrary& library = lock.runtime()->library();
   std::vector<std::string> shown;
-  const auto& targets = lock.spec().targets;
-  for (int i = 1; i <= lock.spec().dials; ++i) {
+  const auto& targets = lock.row().targets;
+  for (int i = 1; i <= lock.row().dials; ++i) {
     rt::DisplayObject* d = lock.child("d" + std::to_string(i));
     rt::Clip* dial = d ? d->asClip() : nullptr;
     const int face = targets[static_cast<size_t>(i - 1)];
@@ -273,7 +273,7 @@ std::vector<Step> World::trials(const Place& place) {
     s.target = pathOf(o);
     if (s.target.empty()) return;
     if (auto* lock = dynamic_cast<game::puzzles::DialLock*>(&o)) {
-      if (lock->currentFrame() != lock->spec().dialFrame) return;
+      if (lock->currentFrame() != lock->row().dialFrame) return;
       s.kind = Step::Kind::Dials;
       s.move = faces(*lock);
       out.push_back(s);
@@ -317,8 +317,8 @@ std::vector<Step> World::trials(const Place& place) {
 void World::playDials(Step& step) {
   auto* lock = dynamic_cast<game::puzzles::DialLock*>(session_.context().find(step.target));
   if (!lock) return;
-  const auto& targets = lock->spec().targets;
-  for (int i = 1; i <= lock->spec().dials; ++i) {
+  const auto& targets = lock->row().targets;
+  for (int i = 1; i <= lock->row().dials; ++i) {
     rt::DisplayObject* d = lock->child("d" + std::to_string(i));
     rt::Clip* dial = d ? d->asClip() : nullptr;
     if (!dial) return;

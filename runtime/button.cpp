@@ -1,0 +1,19 @@
+#include "runtime/button.h"
+
+namespace rt {
+
+void armButton(DisplayObject* object, EventType type, std::function<void()> handler) {
+  if (!object) return;
+  object->buttonMode = true;
+  object->tabEnabled = false;
+  object->offAll(type);
+  object->on(type, [handler = std::move(handler)](Event&) { handler(); });
+}
+
+void disarmButton(DisplayObject* object, EventType type) {
+  if (!object) return;
+  object->offAll(type);
+  object->buttonMode = false;
+}
+
+}  // namespace rt
