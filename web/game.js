@@ -196,10 +196,10 @@ const Kestrel = (() => {
         const t = texts[textIndex];
         drawText(t, [bx, by, bw, bh], t.fill);
       } else {
-        const spec = art[id];
-        if (spec && spec.kind === "text") drawText(spec, spec.box, spec.fill);
-        else if (spec) {
-          drawPicture(picture(id), spec.box, sx * a, sy * b, sx * c, sy * d, sx * tx, sy * ty);
+        const piece = art[id];
+        if (piece && piece.kind === "text") drawText(piece, piece.box, piece.fill);
+        else if (piece) {
+          drawPicture(picture(id), piece.box, sx * a, sy * b, sx * c, sy * d, sx * tx, sy * ty);
         }
       }
       ctx.shadowColor = "transparent";

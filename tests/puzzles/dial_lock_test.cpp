@@ -295,9 +295,9 @@ TEST(DialLockOnItsOwn, TheTakeAwaysComeInOrderBeforeTheAnimation) {
   rt::loadSceneText(lib, R"({ "symbols": { "stand": { "children": [ { "name": "dial4", "symbol": "lock_dial4" } ] } } })", "stand.json");
   RecordingHost host;
   rt::BehaviourRegistry reg;
-  const game::puzzles::DialLockSpec& spec = *game::puzzles::dialLockNamed("dial4");
-  reg.add("DialLock_dial4", rt::Behaviour{[&host, &spec](rt::Runtime& r, const rt::Symbol& s) -> std::shared_ptr<rt::Clip> {
-            return std::make_shared<game::puzzles::DialLock>(r, s, host, spec);
+  const game::puzzles::DialLockSpec& row = *game::puzzles::dialLockNamed("dial4");
+  reg.add("DialLock_dial4", rt::Behaviour{[&host, &row](rt::Runtime& r, const rt::Symbol& s) -> std::shared_ptr<rt::Clip> {
+            return std::make_shared<game::puzzles::DialLock>(r, s, host, row);
           }, {}});
   rt::Runtime runtime(std::move(lib), std::move(reg));
   rt::Clip& stand = runtime.start("stand");
