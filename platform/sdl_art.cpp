@@ -76,6 +76,11 @@ ArtSources ArtSources::defaults() {
   if (const char* env = std::getenv("ESCAPE_SCENES"); env && *env) s.scenes = env;
   else s.scenes = firstExisting({at(exe, "scenes"), at(installed, "scenes"), source / "scenes"});
   s.icons = firstExisting({at(exe, iconFile), at(installed, "icons/icons.json"), source / iconFile});
+  for (const char* prefix : {"noto"}) {
+    const std::filesystem::path file = std::filesystem::path("node_modules/@iconify-json") / prefix / "icons.json";
+    const std::filesystem::path shipped = std::filesystem::path("icons") / (std::string(prefix) + ".json");
+    s.iconSets[prefix] = firstExisting({at(exe, file), at(installed, shipped), source / file}).lexically_normal();
+  }
   // ESCAPE_RASTERS points the raster cache elsewhere: tests and escape-script keep theirs apart
   // from the player's.
   if (const char* own = std::getenv("ESCAPE_RASTERS"); own && *own) s.rasters = own;
@@ -176,6 +181,22 @@ std::optional<IconSet::Icon> IconSet::find(const std::string& name) {
     current = j["parent"].get<std::string>();
   }
   return std::nullopt;
+}
+
+IconLibrary::IconLibrary(const ArtSources& sources) : glyphs_(sources.icons) {
+  for (const auto& [prefix, file] : sources.iconSets) colour_.emplace(prefix, IconSet(file));
+}
+
+IconSet* IconLibrary::setOf(const std::string& name, std::string* inSet) {
+  const size_t colon = name.find(':');
+  if (colon == std::string::npos) {
+    *inSet = name;
+    return &glyphs_;
+  }
+  auto it = colour_.find(name.substr(0, colon));
+  if (it == colour_.end()) return nullptr;
+  *inSet = name.substr(colon + 1);
+  return &it->second;
 }
 
 // --- SVG documents ----------------------------------------------------------------------------

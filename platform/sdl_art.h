@@ -21,7 +21,9 @@ namespace platform {
 // Where the frontend finds its data.
 struct ArtSources {
   std::filesystem::path scenes;  // the scenes folder: SVG files are relative to it
-  std::filesystem::path icons;   // the icon set's icons.json
+  std::filesystem::path icons;   // the line-glyph set's icons.json: icons named without a prefix
+  // The colour picture sets by prefix: "noto:violin" is the icon "violin" of the set "noto".
+  std::map<std::string, std::filesystem::path> iconSets;
   std::filesystem::path fonts;   // folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf
   std::filesystem::path rasters; // where large rasters are kept between runs; empty: nowhere
   // $ESCAPE_SCENES or the folders beside the executable, then an installed game's
@@ -50,6 +52,20 @@ class IconSet {
   double width_ = 512, height_ = 512;
   std::string text_;                    // the file, kept while the game runs
   std::map<std::string, Icon> icons_;   // icons already looked up
+};
+
+// Every icon set the scenes may name: the line glyphs by bare name, the colour sets as
+// "prefix:name". Colour icons keep their own colours; a piece's fill only reaches the parts
+// drawn in "currentColor".
+class IconLibrary {
+ public:
+  explicit IconLibrary(const ArtSources& sources);
+  // The set holding `name` and the name within it; null when the prefix names no set.
+  IconSet* setOf(const std::string& name, std::string* inSet);
+
+ private:
+  IconSet glyphs_;
+  std::map<std::string, IconSet> colour_;
 };
 
 // The whole of a file; false if it cannot be read.

@@ -42,7 +42,7 @@ int quantisePixels(double n) {
 }
 
 Painter::Painter(SDL_Renderer* renderer, ArtSources sources, Trace trace)
-    : renderer_(renderer), sources_(std::move(sources)), trace_(std::move(trace)), icons_(sources_.icons), rasters_(sources_.rasters) {
+    : renderer_(renderer), sources_(std::move(sources)), trace_(std::move(trace)), icons_(sources_), rasters_(sources_.rasters) {
   if (TTF_Init() == 0) ttfStarted_ = true;
   else traceOnce("ttf", std::string("text: font engine failed to start: ") + TTF_GetError());
 }
@@ -189,12 +189,18 @@ SDL_Surface* Painter::rasterise(const rt::ArtSpec& art, int w, int h) {
   }
   std::optional<IconSet::Icon> icon;
   if (art.kind == rt::ArtSpec::Kind::Icon) {
-    if (!icons_.available()) {
-      traceOnce("iconset", "art: icon set not found at " + icons_.file().string() +
-                               "; icons are drawn as labelled boxes");
+    std::string inSet;
+    IconSet* set = icons_.setOf(art.icon, &inSet);
+    if (!set) {
+      traceOnce("icon:" + art.icon, "art: no icon set for \"" + art.icon + "\"");
       return nullptr;
     }
-    icon = icons_.find(art.icon);
+    if (!set->available()) {
+      traceOnce("iconset:" + set->file().string(), "art: icon set not found at " + set->file().string() +
+                                                       "; its icons are drawn as labelled boxes");
+      return nullptr;
+    }
+    icon = set->find(inSet);
     if (!icon) {
       traceOnce("icon:" + art.icon, "art: no icon named \"" + art.icon + "\" in the icon set");
       return nullptr;

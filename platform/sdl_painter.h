@@ -108,7 +108,7 @@ class Painter {
   SDL_Renderer* renderer_;
   ArtSources sources_;
   Trace trace_;
-  IconSet icons_;
+  IconLibrary icons_;
   RasterCache rasters_;
   double sx_ = 1, sy_ = 1;
   int outW_ = 0, outH_ = 0;  // the frame being drawn, in pixels

@@ -33,8 +33,8 @@ fi
 
 # The icon set and the browser tests' driver, pinned in package-lock.json.
 stamp=node_modules/.package-lock.json
-if [ ! -f node_modules/@iconify-json/game-icons/icons.json ] || [ ! -f node_modules/playwright-core/package.json ] ||
+if [ ! -f node_modules/@iconify-json/game-icons/icons.json ] || [ ! -f node_modules/@iconify-json/noto/icons.json ] || [ ! -f node_modules/playwright-core/package.json ] ||
    [ package-lock.json -nt "$stamp" ]; then
-  echo "setup: installing the icon set and the browser tests' driver"
+  echo "setup: installing the picture sets and the browser tests' driver"
   npm ci --no-audit --no-fund --loglevel=error
 fi

@@ -43,20 +43,45 @@ site.mkdir(parents=True, exist_ok=True)
 icon_set = json.loads((root / "node_modules/@iconify-json/game-icons/icons.json").read_text())
 
 aliases = icon_set.get("aliases", {})
+# The colour picture sets, named in the scenes as "prefix:name".
+COLOUR_SETS = ("noto",)
+colour_sets = {p: json.loads((root / "node_modules/@iconify-json" / p / "icons.json").read_text()) for p in COLOUR_SETS}
+NAME = r'(?:[a-z]+:)?[a-z0-9]+(?:-[a-z0-9]+)*'
 names = set()
 for scene in (root / "scenes").rglob("*.json"):
-    names.update(re.findall(r'"icon"\s*:\s*"([a-z0-9-]+)"', scene.read_text()))
+    names.update(re.findall(r'"icon"\s*:\s*"(' + NAME + ')"', scene.read_text()))
 # The item table and the house adverts name their pictures in code: every quoted word there that
-# is a picture of the set ("clockwork" as well as "lantern-flame").
-for source in list((root / "inventory").glob("*.cpp")) + [root / "platform/local_ads.cpp", root / "platform/local_rating.cpp"]:
-    names.update(n for n in re.findall(r'"([a-z0-9]+(?:-[a-z0-9]+)*)"', source.read_text())
-                 if n in icon_set["icons"] or n in aliases)
+# is a picture of a set ("clockwork" as well as "lantern-flame" or "noto:violin").
+code = list((root / "inventory").glob("*.cpp")) + list((root / "inventory").glob("*.h")) + \
+    [root / "platform/local_ads.cpp", root / "platform/local_rating.cpp"]
+for source in code:
+    for n in re.findall(r'"(' + NAME + ')"', source.read_text()):
+        if ":" in n or n in icon_set["icons"] or n in aliases:
+            names.add(n)
+
+
+def lookup(icon_set, name):
+    """The icon of that name in the set, aliases followed, or None."""
+    for _ in range(4):
+        if name in icon_set["icons"]:
+            return icon_set["icons"][name]
+        name = icon_set.get("aliases", {}).get(name, {}).get("parent")
+        if name is None:
+            return None
+    return None
+
 
 icons = {}
 for name in sorted(names):
-    real = aliases.get(name, {}).get("parent", name)
-    if real in icon_set["icons"]:
-        icons[name] = icon_set["icons"][real]
+    prefix, _, bare = name.rpartition(":")
+    chosen = colour_sets.get(prefix) if prefix else icon_set
+    found = lookup(chosen, bare) if chosen else None
+    if found is None:
+        continue
+    if prefix:  # a colour set's own size travels with each of its pictures
+        found = dict(found, width=found.get("width", chosen.get("width", 16)),
+                     height=found.get("height", chosen.get("height", 16)))
+    icons[name] = found
 subset = {"prefix": icon_set.get("prefix", "game-icons"), "icons": icons,
           "width": icon_set.get("width", 512), "height": icon_set.get("height", 512)}
 (site / "icons.json").write_text(json.dumps(subset, separators=(",", ":")))

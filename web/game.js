@@ -24,7 +24,7 @@ const Kestrel = (() => {
   const hex = (c) => c.slice(0, 7);
   const opacity = (c) => (c.length > 7 ? parseInt(c.slice(7, 9), 16) / 255 : 1);
 
-  function shapeSvg(a, iconBody) {
+  function shapeSvg(a, iconBody, iconSize = {}) {
     const w = Math.max(a.box[2], 1), h = Math.max(a.box[3], 1);
     let defs = "", fill = `fill="${hex(a.fill)}" fill-opacity="${opacity(a.fill)}"`, stroke = "", inset = 0;
     if (a.to && a.kind !== "icon") {
@@ -47,7 +47,8 @@ const Kestrel = (() => {
       body = `<ellipse cx="${w / 2}" cy="${h / 2}" rx="${Math.max(0, w / 2 - inset)}" ry="${Math.max(0, h / 2 - inset)}" ${fill}${stroke}/>`;
     } else if (a.kind === "icon" && iconBody) {
       const colour = hex(a.fill);
-      body = `<g transform="scale(${w / (icons.width || 512)} ${h / (icons.height || 512)})" fill="${colour}" ` +
+      const iw = iconSize.width || icons.width || 512, ih = iconSize.height || icons.height || 512;
+      body = `<g transform="scale(${w / iw} ${h / ih})" fill="${colour}" ` +
              `fill-opacity="${opacity(a.fill)}">${iconBody.replaceAll("currentColor", colour)}</g>`;
     }
     return `<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="0 0 ${w} ${h}">${defs}${body}</svg>`;
@@ -116,12 +117,12 @@ const Kestrel = (() => {
     if (a.kind === "svg") {
       src = "scenes/" + a.file;
     } else {
-      let body = null;
+      let body = null, icon = null;
       if (a.kind === "icon") {
-        const icon = icons.icons && icons.icons[a.icon];
+        icon = icons.icons && icons.icons[a.icon];
         body = icon ? icon.body : null;
       }
-      src = svgData(a.kind === "icon" && !body ? placeholder(a.icon, a.box) : shapeSvg(a, body));
+      src = svgData(a.kind === "icon" && !body ? placeholder(a.icon, a.box) : shapeSvg(a, body, icon || {}));
     }
     pictures[id] = svgPicture(src);
     return pictures[id];
@@ -226,7 +227,7 @@ const Kestrel = (() => {
         const key = "overlay:" + o.text + o.fill;
         if (!pictures[key]) {
           const icon = icons.icons && icons.icons[o.text];
-          pictures[key] = svgPicture(svgData(icon ? shapeSvg({ kind: "icon", box: [0, 0, w, h], fill: o.fill }, icon.body)
+          pictures[key] = svgPicture(svgData(icon ? shapeSvg({ kind: "icon", box: [0, 0, w, h], fill: o.fill }, icon.body, icon)
                                                   : placeholder(o.text, [0, 0, w, h])));
         }
         drawPicture(pictures[key], o.rect, sx, 0, 0, sy, 0, 0);

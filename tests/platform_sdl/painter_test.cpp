@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,38 @@ TEST_F(PainterTest, IconIsDrawnInItsColour) {
     for (int x = 600; x < 700; ++x) coloured += near(pixel(s.get(), x, y), {255, 128, 0}, 8);
   EXPECT_GT(coloured, 2000) << "a good part of the box is the icon's colour";
   EXPECT_LT(coloured, 9500) << "but it is an icon, not a filled box";
+}
+
+TEST_F(PainterTest, ColourIconsKeepTheirOwnColoursAndUnknownSetsDrawALabelledBox) {
+  if (!std::filesystem::exists(sources_.iconSets["noto"])) GTEST_SKIP() << "colour set not installed";
+  rt::ArtSpec icon;
+  icon.kind = rt::ArtSpec::Kind::Icon;
+  icon.icon = "noto:violin";
+  icon.box = {100, 100, 200, 200};
+  icon.fill = rt::Color{255, 0, 255, 255};  // not the violin's: a colour picture ignores it
+  addArt(icon);
+  rt::ArtSpec stray = icon;
+  stray.icon = "nosuchset:violin";
+  stray.box = {500, 100, 200, 200};
+  addArt(stray);
+  SurfacePtr s = render();
+  int painted = 0, magenta = 0;
+  std::set<std::uint32_t> colours;
+  for (int y = 100; y < 300; ++y)
+    for (int x = 100; x < 300; ++x) {
+      const auto p = pixel(s.get(), x, y);
+      if (near(p, {0, 0, 0}, 8)) continue;
+      ++painted;
+      magenta += near(p, {255, 0, 255}, 24);
+      colours.insert((p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4));
+    }
+  EXPECT_GT(painted, 6000) << "the violin fills a good part of its box";
+  EXPECT_EQ(magenta, 0) << "the piece's fill does not repaint a colour picture";
+  EXPECT_GT(colours.size(), 20u) << "a colour picture has shades of its own";
+  int strayInk = 0;
+  for (int y = 100; y < 300; ++y)
+    for (int x = 500; x < 700; ++x) strayInk += !near(pixel(s.get(), x, y), {0, 0, 0}, 8);
+  EXPECT_EQ(strayInk, 200 * 200) << "an icon of an unknown set is a labelled box, not nothing";
 }
 
 TEST_F(PainterTest, MissingIconsAndPicturesDrawALabelledBoxAndTraceOnce) {

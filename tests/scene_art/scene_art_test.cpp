@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -47,14 +48,27 @@ const rt::ChildSpec& child(const rt::Symbol& s, const std::string& name, int fra
   throw std::runtime_error("symbol " + s.name + " has no child " + name + " on frame " + std::to_string(frame));
 }
 
-TEST(SceneArt, EveryIconNamedExistsInTheIconSet) {
-  fs::path iconsFile = kSource / "node_modules/@iconify-json/game-icons/icons.json";
-  if (!fs::exists(iconsFile)) GTEST_SKIP() << "the icon set is not installed";
-  auto icons = nlohmann::json::parse(readFile(iconsFile)).at("icons");
+TEST(SceneArt, EveryIconNamedExistsInItsIconSet) {
+  // Bare names are the line glyphs; "prefix:name" names a colour set by its package.
+  auto setFile = [](const std::string& prefix) {
+    return kSource / "node_modules/@iconify-json" / (prefix.empty() ? "game-icons" : prefix) / "icons.json";
+  };
+  if (!fs::exists(setFile(""))) GTEST_SKIP() << "the icon set is not installed";
+  std::map<std::string, nlohmann::json> sets;
   rt::SymbolLibrary lib = gameScenes();
   std::set<std::string> missing;
-  for (const rt::ArtSpec& a : lib.allArt())
-    if (a.kind == rt::ArtSpec::Kind::Icon && !icons.contains(a.icon)) missing.insert(a.key + ": " + a.icon);
+  for (const rt::ArtSpec& a : lib.allArt()) {
+    if (a.kind != rt::ArtSpec::Kind::Icon) continue;
+    const size_t colon = a.icon.find(':');
+    const std::string prefix = colon == std::string::npos ? "" : a.icon.substr(0, colon);
+    const std::string name = colon == std::string::npos ? a.icon : a.icon.substr(colon + 1);
+    if (!sets.count(prefix))
+      sets[prefix] = fs::exists(setFile(prefix)) ? nlohmann::json::parse(readFile(setFile(prefix))) : nlohmann::json::object();
+    const nlohmann::json& set = sets[prefix];
+    const bool found = set.contains("icons") && (set["icons"].contains(name) ||
+                                                 (set.contains("aliases") && set["aliases"].contains(name)));
+    if (!found) missing.insert(a.key + ": " + a.icon);
+  }
   EXPECT_TRUE(missing.empty()) << [&] {
     std::string s;
     for (const auto& m : missing) s += m + "\n";
