@@ -24,27 +24,46 @@ constexpr double kLongestIntroMs = 30000;
 constexpr double kLongestSettleMs = 8000;
 constexpr double kSettleStepMs = 100;
 
-std::string showValue(const game::FieldRef& ref) {
-  std::ostringstream out;
+// Appends a field's value to a key. The key is built many times a step, so it is written straight
+// into one string: a stream per field cost more than the game's own frame.
+void appendValue(std::string& key, const game::FieldRef& ref) {
   std::visit(
       [&](auto p) {
         using P = decltype(p);
         if constexpr (std::is_same_v<P, std::monostate> || std::is_same_v<P, game::ObjectRef*>) return;
         else if constexpr (std::is_same_v<P, game::List*>) {
-          for (const game::ListItem& e : *p) out << game::itemNumber(e, -1) << ',';
-        } else out << *p;
+          for (const game::ListItem& e : *p) {
+            key += std::to_string(game::itemNumber(e, -1));
+            key += ',';
+          }
+        } else if constexpr (std::is_same_v<P, bool*>) key += *p ? '1' : '0';
+        else if constexpr (std::is_same_v<P, int*>) key += std::to_string(*p);
+        else key += *p;
       },
       ref);
-  return out.str();
 }
 
-void viewOf(const rt::DisplayObject& o, std::ostringstream& out) {
+// The saved fields that are progress, in declaration order, looked up once.
+const std::vector<game::FieldRef>& progressFields() {
+  static const std::vector<game::FieldRef> refs = [] {
+    std::vector<game::FieldRef> out;
+    for (const game::FieldInfo& f : game::MyVar::fields())
+      if (f.saved && !kWhereFields.count(f.name)) out.push_back(f.ref);
+    return out;
+  }();
+  return refs;
+}
+
+void viewOf(const rt::DisplayObject& o, std::string& out) {
   if (!o.visible) return;
-  out << o.name;
-  if (const rt::Clip* c = const_cast<rt::DisplayObject&>(o).asClip()) out << ':' << c->currentFrame();
-  out << '(';
+  out += o.name;
+  if (const rt::Clip* c = const_cast<rt::DisplayObject&>(o).asClip()) {
+    out += ':';
+    out += std::to_string(c->currentFrame());
+  }
+  out += '(';
   for (const auto& child : o.children()) viewOf(*child, out);
-  out << ')';
+  out += ')';
 }
 
 }  // namespace
@@ -158,22 +177,24 @@ bool Session::enterFromTitle() {
 
 std::string Session::progressKey() const {
   std::string key;
-  for (const game::FieldInfo& f : game::MyVar::fields()) {
-    if (!f.saved || kWhereFields.count(f.name)) continue;
-    key += showValue(f.ref);
+  key.reserve(512);
+  for (const game::FieldRef& ref : progressFields()) {
+    appendValue(key, ref);
     key += ';';
   }
   return key;
 }
 
 std::string Session::viewKey() {
-  std::ostringstream out;
+  std::string out;
   rt::Clip* root = ctx_.rt().root();
-  if (!root) return {};
-  out << root->currentFrame() << '|';
+  if (!root) return out;
+  out.reserve(4096);
+  out += std::to_string(root->currentFrame());
+  out += '|';
   for (const char* part : {"room", "downclip", "panel", "pannals"})
     if (rt::DisplayObject* o = root->child(part)) viewOf(*o, out);
-  return out.str();
+  return out;
 }
 
 bool Session::atEnd() {
@@ -190,10 +211,15 @@ Snapshot Session::snapshot() {
   auto* ads = dynamic_cast<game::Ads*>(ctx_.rt().root());
   Snapshot snap;
   if (!ads || !game::MyVar::so) return snap;
-  rt::Store& store = *game::MyVar::so;
-  game::saveFun(*ads, store);
+  // The record as home would write it, over what the store already holds, taken in memory: the
+  // search snapshots every state it reaches, and a write to disk each time cost a tenth of it.
+  rt::MemoryStore copy;
+  const rt::Store& store = *game::MyVar::so;
   for (const std::string& key : store.keys())
-    if (auto v = store.get(key)) snap.emplace(key, *v);
+    if (auto v = store.get(key)) copy.set(key, *v);
+  game::saveFun(*ads, copy);
+  for (const std::string& key : copy.keys())
+    if (auto v = copy.get(key)) snap.emplace(key, *v);
   return snap;
 }
 
