@@ -165,34 +165,53 @@ std::vector<unsigned char> wavFile(const std::vector<float>& samples, int rate) 
 
 // --- The player -------------------------------------------------------------------------------
 
-SdlAudio::SdlAudio(Trace trace) : trace_(std::move(trace)) {
-  std::string why;
+SdlAudio::Device SdlAudio::openDevice() {
+  Device d;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    why = SDL_GetError();
+    d.why = SDL_GetError();
   } else if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-    why = Mix_GetError();
+    d.why = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   } else {
-    open_ = true;
+    d.open = true;
     Mix_AllocateChannels(16);
     int freq = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&freq, &format, &channels)) {
-      rate_ = freq;
-      frameBytes_ = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8));
+      d.rate = freq;
+      d.frameBytes = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8));
     }
   }
-  if (!open_) {
-    const std::string line = "sound: no audio device (" + why + "); the game runs silent";
-    if (trace_) trace_(line);
-    else SDL_Log("%s", line.c_str());
-  }
+  return d;
+}
+
+SdlAudio::SdlAudio(Trace trace) : trace_(std::move(trace)) {
+  opening_ = std::async(std::launch::async, &SdlAudio::openDevice);
   add("bgSound", synthesiseMusic);
   add("Button", synthesiseClick);
   add("object", synthesiseChime);
 }
 
+void SdlAudio::ready() {
+  if (!opening_.valid()) return;
+  const Device d = opening_.get();
+  open_ = d.open;
+  rate_ = d.rate;
+  frameBytes_ = d.frameBytes;
+  if (!open_) {
+    const std::string line = "sound: no audio device (" + d.why + "); the game runs silent";
+    if (trace_) trace_(line);
+    else SDL_Log("%s", line.c_str());
+  }
+}
+
+bool SdlAudio::deviceOpen() {
+  ready();
+  return open_;
+}
+
 SdlAudio::~SdlAudio() {
+  ready();
   if (open_) Mix_HaltChannel(-1);
   for (auto& [name, a] : assets_) {
     if (a.pcm.valid()) a.pcm.wait();  // a worker still synthesising must finish before we go
@@ -211,8 +230,10 @@ void SdlAudio::add(const std::string& name, std::function<std::vector<float>()> 
   a.from.clear();
   if (a.chunk) Mix_FreeChunk(a.chunk);
   a.chunk = nullptr;
-  if (!open_) {
-    a.pcm = {};  // nothing will be played: no need to make it
+  // While the device is still opening the sound is made all the same, so that it is ready when
+  // the device is; once a device is known to be missing, nothing will be played.
+  if (!opening_.valid() && !open_) {
+    a.pcm = {};
     return;
   }
   a.pcm = std::async(std::launch::async, std::move(make)).share();
@@ -221,6 +242,7 @@ void SdlAudio::add(const std::string& name, std::function<std::vector<float>()> 
 bool SdlAudio::has(const std::string& asset) const { return assets_.count(asset) != 0; }
 
 Mix_Chunk* SdlAudio::chunk(const std::string& asset, double startMs) {
+  ready();
   if (!open_) return nullptr;
   auto it = assets_.find(asset);
   if (it == assets_.end()) {
@@ -259,6 +281,7 @@ void SdlAudio::playLooped(const std::string& asset, double startMs, int loops) {
 }
 
 void SdlAudio::stopAll() {
+  ready();
   if (open_) Mix_HaltChannel(-1);
 }
 

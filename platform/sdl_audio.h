@@ -29,14 +29,15 @@ std::vector<unsigned char> wavFile(const std::vector<float>& samples, int rate =
 class SdlAudio : public rt::Audio {
  public:
   using Trace = std::function<void(const std::string&)>;
-  // Opens the audio device and starts synthesising the game's sounds in the background, so the
-  // window opens without waiting for them.
+  // Opens the audio device and synthesises the game's sounds in the background, so the first
+  // frame waits for neither (opening a device takes about a tenth of a second). A sound played
+  // before the device is open waits for it.
   explicit SdlAudio(Trace trace = {});
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  bool deviceOpen() const { return open_; }
+  bool deviceOpen();  // waits for the device to be open or refused
   // Registers a sound by name; `make` runs on a worker thread.
   void add(const std::string& name, std::function<std::vector<float>()> make);
 
@@ -52,8 +53,17 @@ class SdlAudio : public rt::Audio {
     Mix_Chunk* chunk = nullptr;                 // the whole sound in the device's format
     std::map<long, Mix_Chunk*> from;            // views of it starting later, by byte offset
   };
+  struct Device {
+    bool open = false;
+    std::string why;  // when not open
+    int frameBytes = 4, rate = kSampleRate;
+  };
+  static Device openDevice();
+  // Takes the device once its opening is over (waiting for it if need be).
+  void ready();
   Mix_Chunk* chunk(const std::string& asset, double startMs);
   Trace trace_;
+  std::future<Device> opening_;
   bool open_ = false;
   int frameBytes_ = 4, rate_ = kSampleRate;
   std::map<std::string, Asset> assets_;
