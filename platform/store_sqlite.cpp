@@ -55,7 +55,9 @@ std::filesystem::path withSuffix(const std::filesystem::path& p, const std::stri
 // outside the plain ones is escaped.
 std::string immutableUri(const std::filesystem::path& file) {
   std::string uri = "file:";
-  for (const unsigned char c : std::filesystem::absolute(file).string()) {
+  std::error_code ec;
+  const std::filesystem::path whole = std::filesystem::absolute(file, ec);
+  for (const unsigned char c : (ec ? file : whole).string()) {
     if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
       uri += static_cast<char>(c);
     } else {
@@ -123,9 +125,9 @@ bool SqliteStore::exec(const char* sql, std::string* why) {
 SqliteStore::Outcome SqliteStore::failure(const char* what, int rc) {
   Outcome out;
   const int primary = rc & 0xff;
-  out.verdict = primary == SQLITE_BUSY || primary == SQLITE_LOCKED           ? Verdict::Busy
-                : primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT      ? Verdict::Damaged
-                                                                             : Verdict::Unusable;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) out.verdict = Verdict::Busy;
+  else if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) out.verdict = Verdict::Damaged;
+  else out.verdict = Verdict::Unusable;
   out.why = std::string(what) + ": " + (db_ && sqlite3_errcode(db_) == rc ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
   return out;
 }
@@ -140,9 +142,9 @@ void SqliteStore::start() {
   Outcome rw = openReadWrite();
   if (rw.verdict == Verdict::Ok) {
     access_ = Access::ReadWrite;
+    traceUnreadable();
     return;
   }
-  closeDb();
   forget();
   if (rw.verdict == Verdict::Damaged) {
     moveAside(rw.why);
@@ -162,6 +164,7 @@ void SqliteStore::start() {
       whyNotWritten_ = "the file can be read but not written here (" + rw.why + ")";
       trace(file_.filename().string() + " can be read but not written here (" + rw.why +
             "): continuing works, nothing is saved");
+      traceUnreadable();
       return;
     }
     forget();
@@ -181,6 +184,14 @@ void SqliteStore::start() {
     trace(file_.filename().string() + " cannot be opened (" + rw.why +
           "): starting without it, nothing is read from it or saved over it");
   }
+}
+
+void SqliteStore::traceUnreadable() const {
+  if (unreadable_.empty()) return;
+  std::string names;
+  for (const auto& key : unreadable_) names += (names.empty() ? "'" : ", '") + key + "'";
+  trace(std::to_string(unreadable_.size()) + (unreadable_.size() == 1 ? " value" : " values") +
+        " cannot be read and count as missing, left in the file as they are: " + names);
 }
 
 SqliteStore::Outcome SqliteStore::openReadWrite() {
@@ -271,12 +282,6 @@ SqliteStore::Outcome SqliteStore::load(bool writable) {
     data_.emplace(std::move(key), Entry{std::move(*value), std::move(encoded)});
   }
   if (step != SQLITE_DONE) return failure("unreadable entries", step);
-  if (!unreadable_.empty()) {
-    std::string names;
-    for (const auto& key : unreadable_) names += (names.empty() ? "'" : ", '") + key + "'";
-    trace(std::to_string(unreadable_.size()) + (unreadable_.size() == 1 ? " value" : " values") +
-          " cannot be read and count as missing, left in the file as they are: " + names);
-  }
   if (!writable) return {};
 
   // Durable commits: with WAL, FULL syncs the log at every commit, and a commit is all or nothing.

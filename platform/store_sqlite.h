@@ -83,6 +83,7 @@ class SqliteStore : public rt::Store {
   void start();
   void closeDb();
   void forget();
+  void traceUnreadable() const;
   void moveAside(const std::string& why);
   bool exec(const char* sql, std::string* why = nullptr);
   void trace(const std::string& line) const;
