@@ -41,18 +41,38 @@ EM_JS(void, js_exit, (), { Kestrel.ended(); });
 WebStore::WebStore(std::string name) : storageKey_("kestrel-tower/" + name) {
   char* text = js_storage_read(storageKey_.c_str());
   if (!text) return;
-  // A record that does not read back whole is left where it is and the game starts empty: the
-  // browser's copy is never overwritten until the game saves again.
   nlohmann::json record = nlohmann::json::parse(text, nullptr, false);
-  std::free(text);
   if (!record.is_object()) {
-    emscripten_log(EM_LOG_WARN, "store %s: unreadable record, starting empty", storageKey_.c_str());
+    // Not a record at all: a copy of it goes aside under the first free name, then the game
+    // starts empty.
+    std::string aside;
+    for (int n = 1; aside.empty(); ++n) {
+      const std::string candidate = storageKey_ + ".damaged-" + std::to_string(n);
+      char* taken = js_storage_read(candidate.c_str());
+      if (taken) std::free(taken);
+      else aside = candidate;
+    }
+    const bool kept = js_storage_write(aside.c_str(), text) != 0;
+    emscripten_log(EM_LOG_WARN, "store %s: unreadable record, %s %s; starting empty", storageKey_.c_str(),
+                   kept ? "copied aside to" : "the browser refused a copy under", aside.c_str());
+    std::free(text);
     return;
   }
+  std::free(text);
+  std::string unreadable;
   for (auto& [key, stored] : record.items()) {
-    if (!stored.is_string()) continue;
-    if (auto value = rt::decodeStoreValue(stored.get<std::string>())) data_[key] = std::move(*value);
+    std::optional<rt::StoreValue> value;
+    if (stored.is_string()) value = rt::decodeStoreValue(stored.get<std::string>());
+    if (value) {
+      data_[key] = std::move(*value);
+    } else {
+      unreadable_[key] = stored.dump();
+      unreadable += (unreadable.empty() ? "'" : ", '") + key + "'";
+    }
   }
+  if (!unreadable.empty())
+    emscripten_log(EM_LOG_WARN, "store %s: values that cannot be read count as missing, kept as they are: %s",
+                   storageKey_.c_str(), unreadable.c_str());
 }
 
 std::optional<rt::StoreValue> WebStore::get(const std::string& key) const {
@@ -75,12 +95,14 @@ std::size_t WebStore::size() const {
 
 void WebStore::clear() {
   data_.clear();
+  unreadable_.clear();
   js_storage_remove(storageKey_.c_str());
 }
 
 bool WebStore::flush() {
   nlohmann::json record = nlohmann::json::object();
   for (const auto& [k, v] : data_) record[k] = rt::encodeStoreValue(v);
+  for (const auto& [k, raw] : unreadable_) record[k] = nlohmann::json::parse(raw);
   if (js_storage_write(storageKey_.c_str(), record.dump().c_str())) return true;
   emscripten_log(EM_LOG_WARN, "store %s: the browser refused the write; the game is kept in memory",
                  storageKey_.c_str());

@@ -13,12 +13,22 @@ namespace platform::web {
 
 // One store: a key of the browser's local storage holding the whole record as one JSON object,
 // written whole by each flush, so a tab closed mid-write leaves the old record or the new one.
+// As on the desktop, values are read key by key: one that does not decode is a missing key, and
+// is written back as it was found until that key is set, removed or the store cleared. A record
+// that is not a JSON object at all is copied aside (under "<key>.damaged-N") before the store
+// starts empty, so the next save never overwrites the only copy.
 class WebStore : public rt::Store {
  public:
   explicit WebStore(std::string name);
   std::optional<rt::StoreValue> get(const std::string& key) const override;
-  void set(const std::string& key, rt::StoreValue value) override { data_[key] = std::move(value); }
-  void remove(const std::string& key) override { data_.erase(key); }
+  void set(const std::string& key, rt::StoreValue value) override {
+    unreadable_.erase(key);
+    data_[key] = std::move(value);
+  }
+  void remove(const std::string& key) override {
+    data_.erase(key);
+    unreadable_.erase(key);
+  }
   std::vector<std::string> keys() const override;
   std::size_t size() const override;
   void clear() override;
@@ -27,6 +37,7 @@ class WebStore : public rt::Store {
  private:
   std::string storageKey_;
   std::map<std::string, rt::StoreValue> data_;
+  std::map<std::string, std::string> unreadable_;  // key -> its entry in the record, as JSON text
 };
 
 class WebStores : public rt::StoreFactory {

@@ -167,14 +167,29 @@ TEST(SqliteStore, SizeIsZeroExactlyWhenNoKeyIsStored) {
   store.set("MArr1", StoreList{"", std::int32_t{1}, std::int32_t{2}});
   EXPECT_GT(store.size(), one);
   ASSERT_TRUE(store.flush());
-
-  // clear empties memory and disk at once, without a flush.
   store.clear();
   EXPECT_EQ(store.size(), 0u);
   EXPECT_TRUE(store.keys().empty());
-  SqliteStore other(file, {});
-  EXPECT_EQ(other.size(), 0u);
-  EXPECT_TRUE(other.keys().empty());
+}
+
+TEST(SqliteStore, ClearEmptiesTheDiskAtOnceWithoutAFlush) {
+  TempDir dir;
+  const auto file = dir / "kestrel06.db";
+  {
+    SqliteStore store(file, {});
+    store.set("lastFrame", std::int32_t{5});
+  }
+  ASSERT_EQ(inChild([&] {
+              SqliteStore store(file, {});
+              if (store.keys().size() != 1) return 1;
+              store.clear();
+              _exit(0);  // killed right after: no flush, no destructor
+              return 0;
+            }),
+            0);
+  SqliteStore store(file, {});
+  EXPECT_EQ(store.size(), 0u);
+  EXPECT_TRUE(store.keys().empty());
 }
 
 TEST(SqliteStore, ClearThenNewWritesKeepsOnlyTheNewOnes) {
@@ -239,16 +254,9 @@ void makeNewerVersion(const std::filesystem::path& f) {
   makeSqlite(f, "PRAGMA user_version=2;");
 }
 
-void makeBadValue(const std::filesystem::path& f) {
-  { SqliteStore(f, {}).set("good", true); }
-  makeSqlite(f, "PRAGMA journal_mode=DELETE; INSERT INTO entries VALUES('bad', '{not json');");
-}
-
-// 50,000 nested lists: decoding them recursively overflowed the stack at every start.
-void makeDeeplyNestedValue(const std::filesystem::path& f) {
-  { SqliteStore(f, {}).set("good", true); }
-  const std::string deep = std::string(50000, '[') + std::string(50000, ']');
-  makeSqlite(f, ("PRAGMA journal_mode=DELETE; INSERT INTO entries VALUES('deep', '" + deep + "');").c_str());
+void makeNoTable(const std::filesystem::path& f) {
+  { SqliteStore(f, {}).set("a", true); }
+  makeSqlite(f, "DROP TABLE entries;");
 }
 
 void makeTruncated(const std::filesystem::path& f) {
@@ -272,8 +280,7 @@ TEST(SqliteStore, AnUnreadableDatabaseIsMovedAsideAndTheStoreStartsEmpty) {
       {"another program's database", makeOtherSchema, "not a store of this game"},
       {"an entries table without our marks", makeUnmarkedEntries, "not a store of this game"},
       {"a newer layout", makeNewerVersion, "version 2"},
-      {"a value that is not ours", makeBadValue, "bad"},
-      {"a value nested 50,000 deep", makeDeeplyNestedValue, "damaged value under key 'deep'"},
+      {"our marks but no table of entries", makeNoTable, "no table of entries"},
       {"a file cut in half", makeTruncated, ""},
       {"a folder in the file's place", makeFolder, ""},
   };
@@ -317,6 +324,124 @@ TEST(SqliteStore, AnUnreadableDatabaseIsMovedAsideAndTheStoreStartsEmpty) {
   }
 }
 
+// The stored form of one row, as SQLite holds it ("text:..." or "blob:HEX"), or "" when absent.
+std::string rawRow(const std::filesystem::path& file, const std::string& keyExpr) {
+  sqlite3* db = nullptr;
+  std::string out;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    const std::string sql = "SELECT typeof(value), hex(value) FROM entries WHERE key = " + keyExpr + ";";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+      out = std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) + ":" +
+            reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+std::string sqlText(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
+  return out + "'";
+}
+
+// Values the store cannot decode, as SQL expressions for the value column.
+struct UnreadableCase {
+  const char* name;
+  std::string value;
+};
+
+std::vector<UnreadableCase> unreadableCases() {
+  auto nested = [](int depth) { return sqlText(std::string(size_t(depth), '[') + std::string(size_t(depth), ']')); };
+  return {
+      {"an integer past 32 bits", "'4294967296'"},
+      {"an integer below 32 bits", "'-2147483649'"},
+      {"a JSON null", "'null'"},
+      {"an empty object", "'{}'"},
+      {"an object that is no number of ours", sqlText(R"({"number":"zero"})")},
+      {"a list 65 deep", nested(rt::kMaxStoreDepth + 1)},
+      {"a list 50,000 deep", nested(50000)},
+      {"a lone surrogate", sqlText(R"("\ud800")")},
+      {"a number past a double", "'1e400'"},
+      {"text that is not JSON", "'{not json'"},
+      {"two values", "'1 2'"},
+      {"empty text", "''"},
+      {"a blob", "x'00ff'"},
+      {"a blob of good JSON", "CAST('5' AS BLOB)"},
+      {"text that is not UTF-8", "CAST(x'22c328' AS TEXT)"},
+  };
+}
+
+TEST(SqliteStore, AValueThatCannotBeDecodedIsThatKeyMissingAndStaysInTheFile) {
+  for (const auto& c : unreadableCases()) {
+    for (const std::string key : {"zz", "lastFrame"}) {
+      SCOPED_TRACE(std::string(c.name) + " under '" + key + "'");
+      TempDir dir;
+      const auto file = dir / "kestrel06.db";
+      rt::MemoryStore good;
+      good.set("score", std::int32_t{70});
+      good.set("MArr1", StoreList{"", std::int32_t{2}});
+      if (key != "lastFrame") good.set("lastFrame", std::int32_t{5});
+      {
+        SqliteStore store(file, {});
+        for (const auto& k : good.keys()) store.set(k, *good.get(k));
+      }
+      makeSqlite(file, ("INSERT OR REPLACE INTO entries VALUES(" + sqlText(key) + ", " + c.value + ");").c_str());
+      const std::string raw = rawRow(file, sqlText(key));
+      ASSERT_NE(raw, "");
+
+      for (int start = 0; start < 2; ++start) {
+        Traces traces;
+        {
+          SqliteStore store(file, traces.sink());
+          EXPECT_EQ(store.access(), SqliteStore::Access::ReadWrite);
+          EXPECT_TRUE(store.movedAside().empty());
+          EXPECT_FALSE(store.get(key));
+          EXPECT_EQ(store.keys(), good.keys());
+          EXPECT_EQ(store.size(), good.size()) << "the unreadable row counts for nothing";
+          for (const auto& k : good.keys()) EXPECT_EQ(store.get(k), good.get(k)) << k;
+          ASSERT_EQ(traces.lines.size(), 1u);
+          EXPECT_NE(traces.lines[0].find("'" + key + "'"), std::string::npos) << traces.lines[0];
+          // A save of everything else leaves the row as it is.
+          store.set("score", std::int32_t{77 + start});
+          EXPECT_TRUE(store.flush());
+        }
+        EXPECT_EQ(rawRow(file, sqlText(key)), raw);
+        EXPECT_FALSE(std::filesystem::exists(dir / "kestrel06.db.damaged-1"));
+        good.set("score", std::int32_t{77 + start});
+      }
+    }
+  }
+}
+
+TEST(SqliteStore, AnUnreadableRowGoesOnlyWhenItsKeyIsWrittenRemovedOrCleared) {
+  TempDir dir;
+  const auto file = dir / "kestrel06.db";
+  { SqliteStore(file, {}).set("good", true); }
+  // Rows the game never asked for: an unreadable value, a key that is not text.
+  makeSqlite(file, "INSERT INTO entries VALUES('set', 'null'), ('removed', '{}'), ('kept', x'00'), (x'6b', '1');");
+  {
+    SqliteStore store(file, {});
+    EXPECT_EQ(store.keys(), std::vector<std::string>{"good"});
+    store.set("set", std::int32_t{3});
+    store.remove("removed");
+    store.remove("not there at all");
+    ASSERT_TRUE(store.flush());
+  }
+  EXPECT_EQ(rawRow(file, "'set'"), "text:" + std::string("33"));  // "3"
+  EXPECT_EQ(rawRow(file, "'removed'"), "");
+  EXPECT_EQ(rawRow(file, "'kept'"), "blob:00");
+  EXPECT_EQ(rawRow(file, "x'6b'"), "text:31");
+  {
+    SqliteStore store(file, {});
+    EXPECT_EQ(store.keys(), (std::vector<std::string>{"good", "set"}));
+    store.clear();  // a new game: nothing of the old file stays
+  }
+  EXPECT_EQ(rawRow(file, "'kept'"), "");
+  EXPECT_EQ(rawRow(file, "x'6b'"), "");
+}
+
 TEST(SqliteStoreFactory, OneDatabasePerNameInTheDataFolder) {
   TempDir dir;
   SqliteStoreFactory stores(dir / "nested" / "data", {});
@@ -329,12 +454,22 @@ TEST(SqliteStoreFactory, OneDatabasePerNameInTheDataFolder) {
   stores.flushAll();
   EXPECT_TRUE(std::filesystem::exists(dir / "nested" / "data" / "kestrel06.db"));
   EXPECT_TRUE(std::filesystem::exists(dir / "nested" / "data" / "rating.db"));
-  EXPECT_FALSE(SqliteStore(dir / "nested" / "data" / "rating.db", {}).get("a"));
-
   for (const char* bad : {"", "../kestrel06", "a/b", "sub\\name", "name.db", "x y"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(stores.open(bad), std::invalid_argument);
   }
+}
+
+TEST(SqliteStoreFactory, EachNameKeepsItsOwnKeys) {
+  TempDir dir;
+  {
+    SqliteStoreFactory stores(dir.path(), {});
+    stores.open("kestrel06").set("a", true);
+    stores.open("rating").set("launches", std::int32_t{1});
+    stores.flushAll();
+  }
+  SqliteStore rating(dir / "rating.db", {});
+  EXPECT_EQ(rating.keys(), std::vector<std::string>{"launches"});
 }
 
 TEST(SqliteStoreFactory, DataFolderComesFromTheFlagThenTheEnvironment) {
