@@ -1,6 +1,7 @@
 #include "shell/ads_fields.h"
 
 #include "shell/ads.h"
+#include "shell/record_repair.h"
 
 namespace game {
 
@@ -86,7 +87,14 @@ void loadFun(Ads& ads, rt::Store& store) {
   LoadReport report;
   readRecord(store, myVarRecord(), report);
   readRecord(store, adsRecord(ads), report);
-  for (const std::string& line : report.traceLines()) ads.context().trace(line);
+  // What the record lost and its other fields imply is rebuilt from them.
+  GameContext& context = ads.context();
+  if (!report.unusable.empty() && context.runtime) {
+    const RepairData data = repairData(context.itemLinks, context.runtime->library(), ads.symbol().name);
+    for (const std::string& problem : data.problems) context.trace("save record: " + problem);
+    repairRecord(data, store, report);
+  }
+  for (const std::string& line : report.traceLines()) context.trace(line);
 }
 
 }  // namespace game
