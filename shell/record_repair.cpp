@@ -276,8 +276,7 @@ void repairRecord(const RepairData& data, const rt::Store& store, LoadReport& re
     const std::vector<int> held = impliedInventory(data, storedOrder(store));
     MyVar::array.assign(held.begin(), held.end());
     if (!held.empty() || store.get("array"))
-      report.rebuilt("array", "rebuilt from the flags as the " + std::to_string(held.size()) +
-                                  " items picked up and not used up: " + joined(held));
+      report.rebuilt("array", "rebuilt from the flags as the items picked up and not used up: " + joined(held));
   }
   for (int n = 1; n <= 8; ++n) {
     const std::string key = spotListKey(n);
