@@ -48,6 +48,7 @@ std::vector<int> initialSpots(int n) {
   if (!field) return {};
   const auto& fields = MyVar::fields();
   auto info = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return key == f.name; });
+  if (info == fields.end()) return {};
   const List now = *field;
   info->reset();
   std::vector<int> initial = numbersOf(*field, 1);

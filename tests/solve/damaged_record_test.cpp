@@ -217,4 +217,22 @@ TEST_F(DamagedRecords, EachIsMendedFromTheOtherFieldsAndLeadsToTheEndPage) {
   }
 }
 
+// By hand (--gtest_also_run_disabled_tests), some minutes: every key of the record, one at a time,
+// given a value of another type, at an early, a middle and a late stage of the play.
+TEST_F(DamagedRecords, DISABLED_EveryKeyOfAnotherTypeAtThreeStagesLeadsToTheEndPage) {
+  const size_t picks[] = {stages_.size() / 4, stages_.size() / 2, stages_.size() * 9 / 10};
+  for (size_t at : picks) {
+    const Snapshot& saved = stages_[at];
+    for (const auto& [key, value] : saved) {
+      SCOPED_TRACE("stage " + std::to_string(at) + ", " + key);
+      Snapshot damaged = saved;
+      damaged[key] = value.asBool() ? StoreValue(std::int32_t{-1}) : StoreValue(std::string("x"));
+      TempDir dir;
+      writeRecord(dir.path, damaged);
+      const SolveResult r = solve::solveGame({dir.path});
+      EXPECT_EQ(r.outcome, SolveResult::Outcome::Solved) << r.message;
+    }
+  }
+}
+
 }  // namespace
