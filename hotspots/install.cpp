@@ -63,8 +63,18 @@ std::vector<ItemLink> hotspotItemLinks() {
   std::vector<ItemLink> links;
   for (const HotspotRow& row : hotspotRows()) {
     ItemLink link{std::string(row.name), {}, {}};
-    if (row.kind == Kind::UseItem) link.takes.push_back(row.item);
+    if (row.kind == Kind::UseItem) {
+      link.takes.push_back(row.item);
+      // As mc_fun1 removes it: at the use, after the group's last use, or not at all.
+      if (row.variant == Variant::Shared) link.spends.push_back({row.item, AllFlags(row.group.begin(), row.group.end())});
+      else if (row.variant != Variant::ItemStays) link.spends.push_back({row.item, {std::string(row.flag)}});
+    }
     if (row.reward) link.gives.push_back(row.reward);
+    // The spot goes with the reward's pick-up, or at the unlock of a target that shuts its spot.
+    if (row.retire) {
+      const std::string_view when = row.variant == Variant::ClosesSpot || row.rewardFlag.empty() ? row.flag : row.rewardFlag;
+      link.spots.push_back({0, row.retire, {std::string(when)}});
+    }
     if (!link.takes.empty() || !link.gives.empty()) links.push_back(std::move(link));
   }
   return links;

@@ -282,9 +282,15 @@ std::vector<game::ItemLink> recipeLinks() {
   for (const inv::Recipe& r : recipes()) {
     if (r.clue) continue;
     game::ItemLink link{"inspection panel of item " + std::to_string(r.inspected), {r.inspected}, {r.reward}};
+    // The enlarged item goes with the reward's pick-up (takeReward); an item used on it goes at
+    // its use, the knife with the last of its seven (tapped).
+    link.spends.push_back({r.inspected, {std::string(r.rewardFlag)}});
     for (const RecipeStep& step : r.steps) {
       if (step.item && std::find(link.takes.begin(), link.takes.end(), step.item) == link.takes.end())
         link.takes.push_back(step.item);
+      if (!step.item) continue;
+      if (step.sharedKnife) link.spends.push_back({step.item, game::AllFlags(knifeFlags().begin(), knifeFlags().end())});
+      else link.spends.push_back({step.item, {std::string(step.flag)}});
     }
     links.push_back(std::move(link));
   }

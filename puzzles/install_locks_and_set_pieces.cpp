@@ -119,18 +119,51 @@ std::vector<ItemLink> lockAndSetPieceLinks() {
   std::vector<ItemLink> links;
   for (const DialLockSpec& lock : dialLocks()) {
     ItemLink link{lock.name, lock.itemsTaken, {lock.reward}};
-    if (lock.itemStage.item) link.takes.push_back(lock.itemStage.item);
+    // solve() takes its items and its named spot; the reward's pick-up retires its own spot.
+    for (int item : lock.itemsTaken) link.spends.push_back({item, {lock.solvedFlag}});
+    if (lock.itemStage.item) {
+      link.takes.push_back(lock.itemStage.item);
+      link.spends.push_back({lock.itemStage.item, {lock.itemStage.flag}});
+    }
+    if (lock.spotList) link.spots.push_back({lock.spotList, lock.spotRemoved, {lock.solvedFlag}});
+    if (lock.rewardRetires) link.spots.push_back({0, lock.rewardRetires, {lock.rewardFlag}});
     links.push_back(link);
   }
+  // The offerings stay in the inventory: the four-dial lock takes them.
   ItemLink fruits{"fruits", {}, {}};
   for (const Offering& o : offerings()) fruits.takes.push_back(o.item);
   links.push_back(fruits);
   for (const SetPieceSpec& piece : setPieces()) {
     ItemLink link{piece.name, {}, {}};
-    for (const Stage& s : piece.stages)
-      if (s.item) link.takes.push_back(s.item);
+    for (const Stage& s : piece.stages) {
+      if (s.addSpot && s.flag) link.spots.push_back({0, s.addSpot, {s.flag}, true});
+      if (!s.item) continue;
+      link.takes.push_back(s.item);
+      // An item that a later segment puts back is held by the piece from this stage until the
+      // stage of that segment is done; one put back unless a group is complete leaves with the
+      // group.
+      const FrameStep* back = nullptr;
+      for (const FrameStep& f : piece.steps)
+        if (!back && f.frame > s.frame && f.item == s.item &&
+            (f.kind == FrameStep::ItemBack || f.kind == FrameStep::ItemBackUnlessAll))
+          back = &f;
+      const Stage* returning = nullptr;
+      for (const Stage& t : piece.stages)
+        if (back && t.flag && t.lockFrame <= back->frame && back->frame <= t.releaseFrame) returning = &t;
+      if (returning && s.fate == Fate::Consumed) {
+        link.spends.push_back({s.item, {s.flag}, {returning->flag}});
+        if (back->kind == FrameStep::ItemBackUnlessAll)
+          link.spends.push_back({s.item, AllFlags(back->flags.begin(), back->flags.end())});
+      } else if (s.fate == Fate::Consumed) link.spends.push_back({s.item, {s.flag}});
+      else if (s.fate == Fate::Shared) link.spends.push_back({s.item, AllFlags(s.group.begin(), s.group.end())});
+    }
     if (piece.midReward.frame) link.gives.push_back(piece.midReward.item);
-    for (const PickUp& p : piece.pickUps) link.gives.push_back(p.item);
+    AllFlags allTaken;
+    for (const PickUp& p : piece.pickUps) {
+      link.gives.push_back(p.item);
+      allTaken.push_back(p.flag);
+    }
+    if (piece.retires) link.spots.push_back({0, piece.retires, allTaken});
     links.push_back(link);
   }
   return links;

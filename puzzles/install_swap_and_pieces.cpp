@@ -93,13 +93,30 @@ void installSwapAndPieces(rt::BehaviourRegistry& registry, GameContext& context)
                                                                  numbered("hit", 5), numbered("m", 5)})));
   context.sceneChecks.push_back(checkSwapAndPiecesScenes);
 
-  std::vector<int> swapTakes{TileSwap::kAxeItem};
-  for (const TileSwap::Toy& toy : TileSwap::kToys) swapTakes.push_back(toy.item);
-  std::vector<int> pieces;
-  for (int i = 0; i < PieceCache::kPieces; ++i) pieces.push_back(PieceCache::kFirstPiece + i);
-  context.itemLinks.push_back({"tileswap", swapTakes, {TileSwap::kRewardItem}});
-  context.itemLinks.push_back({"piececache", {PieceCache::kMagnetItem}, pieces});
-  context.itemLinks.push_back({"fivepiece", pieces, {}});
+  // Every item used on these puzzles leaves at its use, with the flag the use sets.
+  ItemLink swap{"tileswap", {TileSwap::kAxeItem}, {TileSwap::kRewardItem}};
+  swap.spends.push_back({TileSwap::kAxeItem, {"axe_hitted"}});
+  for (const TileSwap::Toy& toy : TileSwap::kToys) {
+    swap.takes.push_back(toy.item);
+    swap.spends.push_back({toy.item, {"toy" + std::to_string(toy.socket) + "_hitted"}});
+  }
+  swap.spots.push_back({3, TileSwap::kHarpSpot, {"puzzlesolved1"}});
+  swap.spots.push_back({0, TileSwap::kRetireSpot, {"magnut_taken"}});
+  ItemLink cache{"piececache", {PieceCache::kMagnetItem}, {}};
+  cache.spends.push_back({PieceCache::kMagnetItem, {"magnut_hitted"}});
+  ItemLink picture{"fivepiece", {}, {}};
+  AllFlags piecesTaken;
+  for (int i = 1; i <= PieceCache::kPieces; ++i) {
+    const int item = PieceCache::kFirstPiece + i - 1;
+    cache.gives.push_back(item);
+    piecesTaken.push_back("pz" + std::to_string(i) + "_taken");
+    picture.takes.push_back(item);
+    picture.spends.push_back({item, {"pz" + std::to_string(i) + "_hitted"}});
+  }
+  cache.spots.push_back({0, PieceCache::kRetireSpot, piecesTaken});
+  context.itemLinks.push_back(swap);
+  context.itemLinks.push_back(cache);
+  context.itemLinks.push_back(picture);
 }
 
 }  // namespace game::puzzles

@@ -1,6 +1,7 @@
 #include "shell/ads_fields.h"
 
 #include "shell/ads.h"
+#include "shell/record_repair.h"
 
 namespace game {
 
@@ -42,8 +43,10 @@ Record adsRecord(Ads& a) {
   const rt::StoreValue zero = std::int32_t{0};
   const rt::StoreValue emptyList = rt::StoreList{};
   return {
-      // The countdown runs from 300 to 0 (the break), the clock and score only up.
-      {"timeCnt", &a.timeCnt, Range(0, 300), [&a] { a.timeCnt = 0; }},
+      // The countdown runs down from 300 and starts again at 300 as it reaches 0, so a saved one
+      // holds 1 to 300; without one, a continued game counts from 300 as a new one does, not from
+      // 0, which would start a break in its first second.
+      {"timeCnt", &a.timeCnt, Range(1, 300), [&a] { a.timeCnt = 300; }},
       {"gameStatus", &a.gameStatus, Saved, [&a] { a.gameStatus = false; }},
       {"timerunss", &a.timerunss, Range(0, kLongestPlaySeconds), [&a] { a.timerunss = 0; }},
       {"min", &a.min, Digits(2, 9, kLongestPlaySeconds / 60), [&a] { a.min.clear(); }},
@@ -84,7 +87,14 @@ void loadFun(Ads& ads, rt::Store& store) {
   LoadReport report;
   readRecord(store, myVarRecord(), report);
   readRecord(store, adsRecord(ads), report);
-  for (const std::string& line : report.traceLines()) ads.context().trace(line);
+  // What the record lost and its other fields imply is rebuilt from them.
+  GameContext& context = ads.context();
+  if (!report.unusable.empty() && context.runtime) {
+    const RepairData data = repairData(context.itemLinks, context.runtime->library(), ads.symbol().name);
+    for (const std::string& problem : data.problems) context.trace("save record: " + problem);
+    repairRecord(data, store, report);
+  }
+  for (const std::string& line : report.traceLines()) context.trace(line);
 }
 
 }  // namespace game

@@ -15,6 +15,8 @@ namespace {
 
 using Kind = FieldCheck::Kind;
 
+const std::string kTakenAsMissing = "; taken as missing";
+
 rt::StoreList toStore(const List& list) {
   rt::StoreList out;
   out.reserve(list.size());
@@ -128,6 +130,11 @@ List checkedNumbers(const rt::StoreList& stored, size_t from, int highest, int& 
   return out;
 }
 
+std::string badEntries(int bad, const rt::StoreList& list, const FieldCheck& range) {
+  return std::to_string(bad) + " of its " + std::to_string(list.size()) + " entries outside " + rangeText(range) +
+         ", listed twice or not a number";
+}
+
 // Reads one present value into its field. Returns "" when the value was taken as it stands, else
 // what was wrong; `taken` says whether the field received (part of) the value.
 std::string readValue(const rt::StoreValue& v, const RecordField& f, bool& taken) {
@@ -158,15 +165,20 @@ std::string readValue(const rt::StoreValue& v, const RecordField& f, bool& taken
         } else if constexpr (std::is_same_v<T, List*>) {
           const rt::StoreList* list = v.asList();
           if (!list) return describe(v) + " where a list belongs";
+          // A spot or inventory list with one bad entry is refused whole: what is left of it
+          // would be a list the game never had (the shell rebuilds it from the flags).
           int dropped = 0;
           if (c.kind == Kind::SpotList) {
             if (list->empty() || !((*list)[0] == rt::StoreValue(std::string())))
               return "a list without its placeholder \"\" first";
             List spots = checkedNumbers(*list, 1, static_cast<int>(c.hi), dropped);
+            if (dropped) return badEntries(dropped, *list, c);
             spots.insert(spots.begin(), std::string());
             *t = std::move(spots);
           } else if (c.kind == Kind::ItemList) {
-            *t = checkedNumbers(*list, 0, kHighestItem, dropped);
+            List items = checkedNumbers(*list, 0, kHighestItem, dropped);
+            if (dropped) return badEntries(dropped, *list, check::Range(1, kHighestItem));
+            *t = std::move(items);
           } else {
             List plain;
             for (const rt::StoreValue& e : *list) {
@@ -176,11 +188,6 @@ std::string readValue(const rt::StoreValue& v, const RecordField& f, bool& taken
             }
             *t = std::move(plain);
           }
-          taken = true;
-          if (dropped)
-            return std::to_string(dropped) + " of its " + std::to_string(list->size()) +
-                   " entries dropped (outside " + rangeText(c.kind == Kind::ItemList ? check::Range(1, kHighestItem) : c) +
-                   ", listed twice or not a number)";
         }
         taken = true;
         return "";
@@ -210,6 +217,19 @@ const Record& myVarRecord() {
   return record;
 }
 
+void LoadReport::rebuilt(const std::string& key, const std::string& how) {
+  const std::string prefix = key + ": ";
+  for (std::string& line : damaged) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    if (line.size() >= kTakenAsMissing.size() && line.ends_with(kTakenAsMissing))
+      line.resize(line.size() - kTakenAsMissing.size());
+    line += "; " + how;
+    return;
+  }
+  missing.erase(std::remove(missing.begin(), missing.end(), key), missing.end());
+  damaged.push_back(prefix + "missing; " + how);
+}
+
 std::vector<std::string> LoadReport::traceLines() const {
   std::vector<std::string> lines;
   for (const std::string& d : damaged) lines.push_back("save record: " + d);
@@ -232,6 +252,7 @@ void readRecord(const rt::Store& store, const Record& fields, LoadReport& report
     if (!v) {
       if (f.reset) f.reset();
       report.missing.push_back(f.key);
+      report.unusable.push_back(f.key);
       continue;
     }
     // A live reference is accepted in any form: nothing of it can come back.
@@ -247,8 +268,11 @@ void readRecord(const rt::Store& store, const Record& fields, LoadReport& report
     }
     bool taken = false;
     std::string why = readValue(*v, f, taken);
-    if (!taken && f.reset) f.reset();
-    if (!why.empty()) report.damaged.push_back(f.key + ": " + why + (taken ? "" : "; taken as missing"));
+    if (!taken) {
+      if (f.reset) f.reset();
+      report.unusable.push_back(f.key);
+    }
+    if (!why.empty()) report.damaged.push_back(f.key + ": " + why + (taken ? "" : kTakenAsMissing));
   }
 }
 

@@ -3,8 +3,8 @@
 // ads_fields.h), and both are written and read by the one walk here.
 //
 // Reading back trusts nothing: a key that is missing, of the wrong type or outside what its field
-// can hold is taken as missing, so its field gets its initial value, and the load says so in one
-// trace line. Keys the game does not know (a record of another build) are left in the store as
+// can hold (a list with any bad entry among them) is taken as missing, so its field gets its
+// initial value, and the load says so in one trace line. Keys the game does not know (a record of another build) are left in the store as
 // they are.
 #pragma once
 #include <functional>
@@ -44,9 +44,13 @@ const Record& myVarRecord();
 
 // What a load found wrong, for the developers' trace.
 struct LoadReport {
-  std::vector<std::string> missing;  // keys not in the store
-  std::vector<std::string> damaged;  // "key: what was wrong", one per key taken as missing or mended
-  // One line per damaged key, and one naming every missing key.
+  std::vector<std::string> missing;   // keys not in the store
+  std::vector<std::string> damaged;   // "key: what was wrong", one per key taken as missing or mended
+  std::vector<std::string> unusable;  // keys whose field got its initial value: missing or refused
+  // The field of `key`, missing or refused, was rebuilt from the fields that imply it: its one
+  // line says so, `how` in place of "taken as missing".
+  void rebuilt(const std::string& key, const std::string& how);
+  // One line per damaged or rebuilt key, and one naming every missing key.
   std::vector<std::string> traceLines() const;
 };
 

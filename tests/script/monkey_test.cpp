@@ -54,7 +54,7 @@ TEST_F(MonkeyTest, FailureNamesItsEventAndItsReplayMeetsItAgain) {
   make.dataDir = dir_ / "start";
   fs::create_directories(make.dataDir);
   const script::Outcome made =
-      script::runScript("launch rating=off ads=none\nstore lastFrame 4\nstore array [5]\nquit\n", "make.escape", make);
+      script::runScript("launch rating=off ads=none\nstore lastFrame 4\nstore array [5]\nstore pipe_taken false\nquit\n", "make.escape", make);
   ASSERT_EQ(made.code, 0) << made.message;
 
   // Not every seed continues the game before it starts a new one: the first of a few that does. Short

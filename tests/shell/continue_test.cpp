@@ -127,7 +127,7 @@ TEST(Continue, ADamagedRecordLeavesWhatItCannotReadAtTheStart) {
   EXPECT_EQ(run.label(), "f1");
   EXPECT_EQ(run.shell().score, 0);
   EXPECT_EQ(MyVar::array, List{});
-  EXPECT_EQ(MyVar::MArr2, (List{"", 1})) << "what is not a spot is dropped from the list";
+  EXPECT_EQ(MyVar::MArr2, (List{"", 1, 2, 3, 4, 5})) << "a list with what is not a spot is rebuilt whole";
   EXPECT_FALSE(MyVar::stone_taken);
   EXPECT_EQ(run.shell().timeCnt, 200) << "a whole number is a number";
 }

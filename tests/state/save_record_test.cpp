@@ -112,7 +112,7 @@ TEST_F(SaveRecordTest, EveryKeyOfTheWrongTypeIsTakenAsMissing) {
   }
 }
 
-TEST_F(SaveRecordTest, ValuesOutsideWhatTheirFieldHoldsAreTakenAsMissingOrDropped) {
+TEST_F(SaveRecordTest, ValuesOutsideWhatTheirFieldHoldsAreTakenAsMissing) {
   struct Case {
     const char* key;
     StoreValue stored;
@@ -141,11 +141,11 @@ TEST_F(SaveRecordTest, ValuesOutsideWhatTheirFieldHoldsAreTakenAsMissingOrDroppe
       {"array",
        StoreList{std::int32_t{5}, std::int32_t{0}, std::int32_t{73}, std::int32_t{5}, std::string("8"), true, nested,
                  1e300, 8.0, std::int32_t{-2147483647 - 1}},
-       &MyVar::array, List{5, 8}, true},
+       &MyVar::array, List{}, true},
       {"array", StoreList{std::int32_t{72}, std::int32_t{1}}, &MyVar::array, List{72, 1}, false},
       {"MArr3", StoreList{std::string(), std::int32_t{7}, std::int32_t{9}, std::int32_t{3}, std::int32_t{3}, std::int32_t{0}},
-       &MyVar::MArr3, List{"", 7, 3}, true},
-      {"MArr6", StoreList{std::string(), std::int32_t{5}, std::int32_t{1}}, &MyVar::MArr6, List{"", 1}, true},
+       &MyVar::MArr3, List{"", 1, 2, 3, 4, 5, 6, 8}, true},
+      {"MArr6", StoreList{std::string(), std::int32_t{5}, std::int32_t{1}}, &MyVar::MArr6, List{"", 1, 2, 3, 4}, true},
       {"MArr1", StoreList{std::int32_t{1}, std::int32_t{2}}, &MyVar::MArr1, List{"", 1, 2, 3, 4, 5, 6, 7, 8}, true},
       {"MArr1", StoreList{}, &MyVar::MArr1, List{"", 1, 2, 3, 4, 5, 6, 7, 8}, true},
       {"MArr2", StoreList{std::string()}, &MyVar::MArr2, List{""}, false},
