@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/overlay_text.h"
+
 namespace platform {
 
 using rt::AdEvent;
@@ -256,11 +258,9 @@ OverlayItem text(Rect r, std::string t, double size, rt::Color c, bool bold = fa
   return i;
 }
 
-// A line of text centred in `r` both ways: text is laid out from the top of its box, and a line of
-// the game's font is about 1.17 of its size high.
+// A line of text centred in `r` both ways.
 OverlayItem centredText(Rect r, std::string t, double size, rt::Color c, bool bold = false) {
-  const double line = size * 1.17;
-  return text({r.x, r.y + (r.h - line) / 2, r.w, line}, std::move(t), size, c, bold);
+  return text(centredLineBox(r, size), std::move(t), size, c, bold);
 }
 
 // The game's close cross: two strokes with round ends, drawn as a row of overlapping dots along

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/overlay_text.h"
+
 namespace platform {
 namespace {
 
@@ -194,7 +196,8 @@ void LocalRating::items(std::vector<rt::OverlayItem>& out) const {
     auto back = item(K::Box, r, b.fill);
     back.radius = r.h / 2;
     out.push_back(back);
-    out.push_back(label(r, b.text, b.b == Button::Rate ? 20 : 18, b.color, b.b == Button::Rate));
+    const double size = b.b == Button::Rate ? 20 : 18;
+    out.push_back(label(centredLineBox(r, size), b.text, size, b.color, b.b == Button::Rate));
   }
 }
 

@@ -410,7 +410,7 @@ void Clip::moveTo(int frame) {
   const bool first = !entered_;
   const std::uint64_t entry = ++entries_;
   const bool wasOnStage = onStage();
-  if (const std::uint64_t pass = runtime_->timelinePass()) movedInPass_ = pass;
+  if (const std::uint64_t tick = runtime_->movingTick()) movedInTick_ = tick;
   entered_ = true;
   frame_ = frame;
   measureArt();

@@ -145,7 +145,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 // An entry stops entering children once its clip has left the stage (it was on it when the entry
 // began) or once a newer entry of the clip has begun (the newer one enters what is still new), so
 // the scripts of a tree that was taken away never act on the live one. Entries nest at most
-// kMaxEntryDepth deep (runtime.h). A clip moved during a timeline pass is not advanced again in it.
+// kMaxEntryDepth deep (runtime.h). A clip moved or entered during a tick is not advanced by that
+// tick's timeline pass, so the frame it was sent to (frame 1 of a new clip) is drawn first.
 class Clip : public DisplayObject {
  public:
   Clip(Runtime& runtime, const Symbol& symbol);
@@ -194,7 +195,7 @@ class Clip : public DisplayObject {
   bool entered_ = false;
   bool playing_ = false;
   std::uint64_t entries_ = 0;       // entries begun, so an entry knows when a newer one took over
-  std::uint64_t movedInPass_ = 0;   // the timeline pass in which it last moved (0: none)
+  std::uint64_t movedInTick_ = 0;   // the tick in which it last moved or was entered (0: none)
   bool unentered_ = false;          // placed children may wait to be entered (most frames make none)
   std::map<int, std::function<void()>> scripts_;
   std::vector<std::weak_ptr<DisplayObject>> specChildren_;  // index = child placed index

@@ -135,17 +135,15 @@ void Runtime::advanceTimelines() {
     for (const auto& c : o->children_) self(self, c);
   };
   walk(walk, std::static_pointer_cast<DisplayObject>(root_));
-  // A clip that a script of this pass already sent to a frame shows that frame first.
-  ++passes_;
-  inPass_ = true;
+  // A clip sent to a frame or entered during this tick, by input, a timer, a tween's completion
+  // or a script of this pass, shows that frame first: its frame 1 when it was just made.
   for (size_t i = 0; i < pass_.size(); ++i) {
     auto o = pass_[i].lock();
     if (!o || !o->onStage()) continue;
     auto* clip = static_cast<Clip*>(o.get());
-    if (clip->movedInPass_ == passes_) continue;
+    if (clip->movedInTick_ == ticks_) continue;
     clip->advance();
   }
-  inPass_ = false;
   pass_.clear();
 }
 

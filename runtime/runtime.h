@@ -118,9 +118,10 @@ class Runtime {
 
  private:
   friend class Clip;
-  // The timeline pass running now (counted from 1), or 0 outside one; clips note the pass in which
-  // they last moved, so that a clip a script sent elsewhere is not advanced again in it.
-  std::uint64_t timelinePass() const { return inPass_ ? passes_ : 0; }
+  // The tick running now (counted from 1), or 0 outside one. Clips note the tick in which they
+  // last moved: that tick's timeline pass leaves them where they were sent, since the frame has
+  // not been drawn yet (input, timers and tweens run before the pass, and the frame is drawn after).
+  std::uint64_t movingTick() const { return inTick_ ? ticks_ : 0; }
   struct Input { enum Kind { Down, Move, Up } kind; double x, y; };
   using Queued = std::variant<Input, std::function<void()>>;
   // Frame entry depth: Clip asks before each entry and tells when it is done.
@@ -150,8 +151,6 @@ class Runtime {
   std::shared_ptr<Clip> started_;  // what start() returned, kept alive for its caller
   int entryDepth_ = 0;
   bool entryRefused_ = false;  // the depth was passed: every entry is refused until the outermost returns
-  std::uint64_t passes_ = 0;
-  bool inPass_ = false;
   std::weak_ptr<DisplayObject> pressed_;  // object that took the last down, for Tap
   Point pointer_{};
   Timers timers_;

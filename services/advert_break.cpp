@@ -6,15 +6,22 @@ namespace game::services {
 
 AdvertBreak::AdvertBreak(rt::Runtime& runtime, const rt::Symbol& symbol, GameContext& context)
     : rt::Clip(runtime, symbol) {
-  addFrameScript(kIdleFrame, [this] {
+  addFrameScript(kIdleFrame, [this, &context] {
     stop();
     // For good: touches pass to the room below, during a break as well.
     mouseEnabled = false;
     mouseChildren = false;
+    // The room screens are built anew by start play and continue: their countdown pill shows the
+    // seconds left from its first frame, not only from the first counted second.
+    if (context.ads) context.ads->showCountdown();
   });
   addFrameScript(kEndsFrame, [this, &context] {
     stop();
-    if (context.ads) context.ads->showSmartBanner();
+    if (context.ads) {
+      context.ads->showSmartBanner();
+      // The pill showed 0 under the break; the countdown stands at 300 again.
+      context.ads->showCountdown();
+    }
   });
   addFrameScript(kLastFrame, [this] { stop(); });
 }

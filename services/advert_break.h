@@ -1,8 +1,10 @@
 // The advert break on the room screens: the clip `nMc` and its animation `ins`.
 //
 // `nMc` never takes a touch, so the room stays playable under a break. The countdown sends it to
-// "adv", where `ins` plays from its frame 1; on frame 122 the animation asks for the interstitial,
-// restarts the countdown's interval and moves `nMc` on to "ends", which puts the banner back.
+// "adv", where `ins` plays from its frame 1 over the top bar's countdown pill; on frame 122 the
+// animation asks for the interstitial, restarts the countdown's interval and moves `nMc` on to
+// "ends", which puts the banner back. On its first frame and at "ends" the clip has the pill show
+// the seconds left, so the pill is never empty and shows 300 again once a break is over.
 #pragma once
 #include "runtime/display_object.h"
 #include "shell/game_context.h"

@@ -71,6 +71,7 @@ class Ads : public rt::Clip {
   void initAds();                 // the countdown from 300 on a fresh interval
   void startCountdownInterval();  // a fresh 1000 ms interval into tInt
   void timerFun();                // one countdown second
+  void showCountdown();           // txt1 shows timeCnt, the seconds to the next break
   void showSmartBanner();     // full width, bottom centre
   void showAdBottomCenter();  // standard size, bottom centre: the fallback after a failure
   void destroyAd();           // the banner goes

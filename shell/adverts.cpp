@@ -1,5 +1,9 @@
 // The advertising service as the shell uses it: set-up and the service's events, the banner,
 // interstitials and rewarded videos, and the countdown to the next advert break.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "services/settings.h"
 #include "shell/ads.h"
 #include "state/my_var.h"
@@ -144,6 +148,15 @@ void Ads::startCountdownInterval() {
   tInt = runtime_->setInterval(1000, [this] { timerFun(); });
 }
 
+void Ads::showCountdown() {
+  auto* txt = child("txt1") ? child("txt1")->asTextField() : nullptr;
+  if (!txt) return;
+  // Whole seconds; a count beyond what a whole number can hold shows its nearest end.
+  constexpr double lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+  const double seconds = std::isnan(timeCnt) ? 0 : std::clamp(timeCnt, lowest, highest);
+  txt->setText(std::to_string(static_cast<int>(seconds)));
+}
+
 void Ads::timerFun() {
   rt::Clip* nMc = child("nMc") ? child("nMc")->asClip() : nullptr;
   const bool breakRunning = nMc && nMc->currentLabel() == "adv";
@@ -151,7 +164,7 @@ void Ads::timerFun() {
       breakRunning)
     return;
   timeCnt -= 1;
-  if (auto* txt = child("txt1"); txt && txt->asTextField()) txt->asTextField()->setText(std::to_string(int(timeCnt)));
+  showCountdown();
   if (timeCnt <= 0) {
     timeCnt = 300;
     if (nMc) nMc->gotoAndStop("adv");

@@ -140,6 +140,7 @@ std::string useItemScript(const HotspotRow& r, bool lastOfGroup) {
     s.reopenRetired().at("", "label end");
     return s.text();
   }
+  s.line("wait " + std::to_string(msForFrames(1)));  // "end" is the frame after the unlock frame
   s.at("", "label end");
   if (r.variant == Variant::NoReward) {
     s.open().at("", "label end");
@@ -160,6 +161,7 @@ std::string openerScript(const HotspotRow& r) {
     lockedDuringAnimation(s, r.unlock);
     s.line("wait " + std::to_string(msForFrames(r.unlock - 2)));
     s.expect("locked false");
+    s.line("wait " + std::to_string(msForFrames(1)));  // "end" is the frame after the unlock frame
   }
   s.at("", "label end").open().at("", "label end");
   s.takeReward(std::to_string(r.reward)).rewardGoneOnReopen();

@@ -157,6 +157,76 @@ TEST(TimelinePass, ClipSentToAFrameIsNotAdvancedAgainInTheSamePass) {
   EXPECT_EQ(rt->root()->childAs<Clip>("kid")->currentFrame(), 5);
 }
 
+// A clip begun by input, a timer, a tween's end or a service event on a tick that also runs the
+// timelines was advanced by that very pass, so its frame 1 was never drawn.
+TEST(TimelinePass, AClipBegunEarlierInTheTickShowsItsFirstFrame) {
+  struct Case {
+    const char* what;
+    // Arranges for `begin` to run during tick 2, the first tick with a timeline pass.
+    std::function<void(Runtime&, DisplayObject& button, std::function<void()> begin)> arrange;
+  };
+  const Case cases[] = {
+      {"a timer", [](Runtime& rt, DisplayObject&, std::function<void()> begin) {
+         rt.setTimeout(2 * kTickMs, std::move(begin));
+       }},
+      {"a service event", [](Runtime& rt, DisplayObject&, std::function<void()> begin) {
+         rt.tick();
+         rt.post(std::move(begin));
+       }},
+      {"a press", [](Runtime& rt, DisplayObject& button, std::function<void()> begin) {
+         button.on(EventType::Press, [begin](Event&) { begin(); });
+         rt.tick();
+         rt.pointerDown(10, 10);
+       }},
+      {"a tween's end", [](Runtime& rt, DisplayObject& button, std::function<void()> begin) {
+         TweenTo to;
+         to.x = 5;
+         rt.tweens().to(button, 2 * kTickMs / 1000, to, Ease::Linear, std::move(begin));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SymbolLibrary lib;
+    testing::addBox(lib, "button", {0, 0, 40, 40});
+    lib.add(symbolOf("spin", 6, {}, /*autoplay=*/true));
+    // The holder builds a playing spinner on its frame 2; the other spinner plays all along.
+    lib.add(symbolOf("holder", 2, {childOf("fresh", "spin", 2, 2)}));
+    lib.add(symbolOf("main", 1, {childOf("button", "button"), childOf("holder", "holder"), childOf("sent", "spin")}));
+    Runtime rt(std::move(lib), {});
+    rt.start("main");
+    auto* holder = rt.root()->childAs<Clip>("holder");
+    auto* sent = rt.root()->childAs<Clip>("sent");
+    std::uint64_t begunOn = 0;
+    c.arrange(rt, *rt.root()->child("button"), [&] {
+      begunOn = rt.ticks();
+      holder->gotoAndStop(2);
+      sent->gotoAndPlay(5);
+    });
+    while (rt.ticks() < 2) rt.tick();
+    ASSERT_EQ(begunOn, 2u) << "begun on the tick of the first timeline pass";
+    auto* fresh = holder->childAs<Clip>("fresh");
+    ASSERT_TRUE(fresh && fresh->isPlaying());
+    EXPECT_EQ(fresh->currentFrame(), 1) << "a clip made in the tick shows its frame 1";
+    EXPECT_EQ(sent->currentFrame(), 5) << "a clip sent to a frame in the tick shows that frame";
+    rt.tick();
+    rt.tick();
+    EXPECT_EQ(fresh->currentFrame(), 2) << "and plays on at the next pass";
+    EXPECT_EQ(sent->currentFrame(), 6);
+  }
+  // A clip begun on a tick without a pass was drawn then: the next pass moves it on.
+  SymbolLibrary lib;
+  lib.add(symbolOf("spin", 6, {}, /*autoplay=*/true));
+  lib.add(symbolOf("main", 1, {childOf("sent", "spin")}));
+  Runtime rt(std::move(lib), {});
+  rt.start("main");
+  auto* sent = rt.root()->childAs<Clip>("sent");
+  rt.post([&] { sent->gotoAndPlay(3); });
+  rt.tick();
+  EXPECT_EQ(sent->currentFrame(), 3);
+  rt.tick();
+  EXPECT_EQ(sent->currentFrame(), 4);
+}
+
 TEST(Start, ReturnsTheRootThatStandsWhenAScriptRestarted) {
   Runtime* runtime = nullptr;
   bool restarted = false;

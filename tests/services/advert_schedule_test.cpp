@@ -189,6 +189,74 @@ TEST(AdvertSchedule, AContinuedGameBreaksWhenItsSavedCountdownRunsOut) {
   EXPECT_EQ(run.breakLabel(), "adv");
 }
 
+// The top bar's "Ad in ... s" pill always shows a number while a room shows: from the first frame
+// of start play and of continue, and 300 again once a break is over.
+TEST(AdvertSchedule, TheCountdownPillShowsTheSecondsLeftFromTheFirstFrame) {
+  AdvertRun run(quick());
+  auto pill = [&] { return run.at("txt1").asTextField()->text(); };
+  // Every tick of `ms` on a room screen: the pill is never empty.
+  auto watch = [&](double ms, const char* what) {
+    for (double t = 0; t < ms; t += rt::kTickMs) {
+      run.runtime->tick();
+      if (!game::Ads::isRoomFrame(run.runtime->root()->currentFrame())) continue;
+      ASSERT_FALSE(pill().empty()) << what << ", tick " << run.runtime->ticks();
+    }
+  };
+  run.toMain();
+  EXPECT_EQ(pill(), "300") << "start play";
+  watch(5000, "play");
+  EXPECT_EQ(pill(), "295");
+  run.tap("Right_btn");
+  EXPECT_EQ(pill(), "295") << "another room";
+
+  run.tap("menubtn");
+  run.wait(500);
+  run.tap("menubg.hm_btn");
+  ASSERT_EQ(run.runtime->root()->currentLabel(), "playpage");
+  run.relaunch();
+  run.wait(kIntroMs);
+  if (run.local.showingInterstitial()) run.closeFullScreenAdvert();
+  run.tap("loadbtn");
+  ASSERT_TRUE(game::Ads::isRoomFrame(run.runtime->root()->currentFrame()));
+  EXPECT_EQ(pill(), "295") << "continue";
+
+  run.shell().timeCnt = 2;
+  watch(2000, "the countdown's last seconds");
+  ASSERT_EQ(run.breakLabel(), "adv");
+  EXPECT_EQ(pill(), "0") << "under the break the pill stays on its last value";
+  watch(122 * 1000.0 / 30, "the break");
+  ASSERT_EQ(run.breakLabel(), "ends");
+  EXPECT_EQ(pill(), "300") << "after the break";
+}
+
+// The break's pill stands over the countdown pill in the top bar, never on the room's art.
+TEST(AdvertSchedule, TheBreakShowsInTheTopBarOverTheCountdownPill) {
+  AdvertRun run(quick());
+  run.toMain();
+  run.shell().timeCnt = 1;
+  run.wait(1000);
+  ASSERT_EQ(run.breakLabel(), "adv");
+  const rt::Rect countdown = run.at("txt1").stageBounds();
+  int frames = 0;
+  while (run.breakLabel() == "adv") {
+    rt::Clip* ins = run.at("nMc.ins").asClip();
+    ASSERT_TRUE(ins);
+    const rt::Rect b = ins->stageBounds();
+    SCOPED_TRACE("frame " + std::to_string(ins->currentFrame()));
+    EXPECT_LE(b.y + b.h, 50) << "the top bar ends at 50";
+    if (ins->currentFrame() >= 8) {
+      EXPECT_LE(b.x, countdown.x);
+      EXPECT_GE(b.x + b.w, countdown.x + countdown.w);
+      EXPECT_LE(b.y, countdown.y);
+      EXPECT_GE(b.y + b.h, countdown.y + countdown.h);
+    }
+    ++frames;
+    run.runtime->tick();
+    run.runtime->tick();
+  }
+  EXPECT_GE(frames, 120);
+}
+
 TEST(AdvertSchedule, NoBreakOnceTheGameIsFinished) {
   AdvertRun run(quick());
   run.toMain();

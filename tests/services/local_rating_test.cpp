@@ -1,8 +1,13 @@
 // The rating prompt: when its conditions let it show, its buttons and events, the ratings page,
 // and counters kept in its own store across launches.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/local_rating.h"
+#include "platform/sdl_screenshot.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -53,6 +58,47 @@ TEST_F(RatingFixture, OurPromptShowsFromTheThirdLaunchAndTakesTheTouches) {
   EXPECT_TRUE(rating->showing());
   counters.reload();
   EXPECT_EQ(counters.get("launches"), rt::StoreValue(std::int32_t{3})) << "launches are flushed as they are counted";
+}
+
+// The dialog as the desktop's painter draws it: each button's label sits in the middle of its
+// button, not at its top.
+TEST_F(RatingFixture, TheButtonLabelsAreDrawnInTheMiddleOfTheirButtons) {
+  for (int i = 0; i < 3; ++i) launch();
+  ASSERT_TRUE(rating->showing());
+  platform::ArtSources sources = platform::ArtSources::defaults();
+  sources.rasters.clear();
+  std::string error;
+  platform::SurfacePtr frame = platform::renderToSurface({}, rt::SymbolLibrary{}, {rating.get()}, 800, 480, sources, &error);
+  ASSERT_TRUE(frame) << error;
+  platform::SurfacePtr argb(SDL_ConvertSurfaceFormat(frame.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  ASSERT_TRUE(argb);
+  auto pixel = [&](int x, int y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    return row[x];
+  };
+  auto distance = [](Uint32 a, Uint32 b) {
+    int d = 0;
+    for (int shift : {16, 8, 0}) d += std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255));
+    return d;
+  };
+  for (Button b : {Button::Rate, Button::Later, Button::Never}) {
+    const rt::Rect r = rating->buttonRect(b);
+    SCOPED_TRACE(static_cast<int>(b));
+    // Inside the straight part of the pill, whatever is far from its fill is the label's ink.
+    const int x0 = static_cast<int>(r.x + r.h / 2), x1 = static_cast<int>(r.x + r.w - r.h / 2);
+    const int y0 = static_cast<int>(r.y) + 2, y1 = static_cast<int>(r.y + r.h) - 2;
+    const Uint32 fill = pixel(x0 + 2, y0 + 1);
+    int minX = 10000, maxX = -1, minY = 10000, maxY = -1;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (distance(pixel(x, y), fill) > 120) {
+          minX = std::min(minX, x), maxX = std::max(maxX, x);
+          minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    ASSERT_GE(maxY, 0) << "the label is drawn";
+    EXPECT_NEAR((minY + maxY) / 2.0, r.y + r.h / 2, 3.0) << "ink from " << minY << " to " << maxY;
+    EXPECT_NEAR((minX + maxX) / 2.0, r.x + r.w / 2, 3.0);
+  }
 }
 
 TEST_F(RatingFixture, EachButtonSendsItsEventAndDecidesWhetherItAsksAgain) {

@@ -79,6 +79,35 @@ TEST(Lifecycle, TheBreakFreezesInTheBackgroundOnlyOnItsFramesTwoTo88) {
   }
 }
 
+// The countdown reaches 0 in a timer, before the tick's timeline pass. The break's interval is
+// restarted on frame 122, in a pass, so from the second break on the countdown's second always
+// falls on a timeline tick: the animation must still show its frame 1 and a deactivation right
+// then must not freeze it.
+TEST(Lifecycle, ABreakJustBegunShowsItsFirstFrameAndIsNotFrozenThere) {
+  ShellRun run;
+  toPlayOn(run, "ARM");
+  auto breakLabel = [&] { return run.clip("nMc").currentLabel(); };
+  auto tickUntilTheBreak = [&] {
+    for (int i = 0; i < 4 * 60 && breakLabel() != "adv"; ++i) run.runtime->tick();
+    ASSERT_EQ(breakLabel(), "adv");
+  };
+  run.shell().timeCnt = 2;
+  tickUntilTheBreak();
+  EXPECT_EQ(run.clip("nMc.ins").currentFrame(), 1) << "the first break";
+  run.wait(5000);
+  ASSERT_EQ(breakLabel(), "ends");
+  run.shell().timeCnt = 2;
+  tickUntilTheBreak();
+  EXPECT_EQ(run.runtime->ticks() % 2, 0u) << "the second break begins on a timeline tick";
+  rt::Clip& ins = run.clip("nMc.ins");
+  EXPECT_EQ(ins.currentFrame(), 1) << "the second break";
+  run.app.emit(rt::AppEvent::Deactivate);
+  EXPECT_FALSE(run.shell().adStatus) << "on its frame 1 the break is not frozen";
+  EXPECT_TRUE(ins.isPlaying());
+  run.wait(200);
+  EXPECT_GT(ins.currentFrame(), 1);
+}
+
 TEST(Lifecycle, OnArmDeactivationAndAnyKeySaveDuringPlayAndNothingOnAFreshTitlePage) {
   ShellRun run;
   run.app.arch = "ARM";
