@@ -25,6 +25,7 @@ struct FakeHost : HotspotsHost {
   }
   void setFlag(std::string_view n) override { flags[std::string(n)] = true; }
   rt::Clip* itemClip(int) override { return item.get(); }
+  bool anyItemSelected() override { return item && item->currentFrame() == 2; }
   void coomonremo() override { calls.push_back("coomonremo"); }
   void subtakeInv(rt::DisplayObject*, int n) override { calls.push_back("subtakeInv " + std::to_string(n)); }
   void DisabledFunc() override { calls.push_back("lock"); }
