@@ -1,5 +1,5 @@
 // Every item picture of the hotspots (rewards, pick-ups, the pictures in the displays) stands out
-// from its tile by at least 3:1, and every tile is one item's picture drawn in that item's icon.
+// from its tile or round glint by at least 3:1, and each is one item's picture in that item's icon.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,7 +39,8 @@ TEST(HotspotArt, ItemPicturesStandOutFromTheirTiles) {
       const rt::ArtSpec* picture = nullptr;
       for (rt::ArtId id : tile->art[0]) {
         const rt::ArtSpec& a = lib.art(id);
-        if (a.kind == rt::ArtSpec::Kind::Rect && !back) back = &a;
+        const bool backing = a.kind == rt::ArtSpec::Kind::Rect || a.kind == rt::ArtSpec::Kind::Ellipse;
+        if (backing && !back) back = &a;
         if (a.kind == rt::ArtSpec::Kind::Icon) picture = &a;
       }
       ASSERT_TRUE(back && picture) << name << "." << c.name << " is not an item on a tile";
