@@ -378,7 +378,7 @@ def use_target(name, row, room):
     outline = "#f2dca0"
     reward = row["variant"] not in ("NoReward", "ClosesSpot")
     art = [ellipse(6, PLATE - 6, PLATE + (COMP[0] + COMP[2] - PLATE if reward else 0) - 6, 14, "#00000035"),
-           rect(0, 0, PLATE, PLATE, brass, to="#8a6a28", radius=14, stroke=dark, strokeWidth=3),
+           rect(0, 0, PLATE, PLATE, "#5a3e1a", to="#3a2610", radius=14, stroke=GOLD, strokeWidth=3),
            rect(10, 10, PLATE - 20, PLATE - 20, recess, radius=10, stroke="#5a4018", strokeWidth=2),
            ellipse(8, 8, 8, 8, "#5a4018"), ellipse(PLATE - 16, 8, 8, 8, "#5a4018"),
            ellipse(8, PLATE - 16, 8, 8, "#5a4018"), ellipse(PLATE - 16, PLATE - 16, 8, 8, "#5a4018")]
@@ -398,9 +398,10 @@ def use_target(name, row, room):
                   ghost(n, 18, 18, PLATE - 36, outline, 0.9)]}
     children.append(mc)
     # The used item comes down into its place, then stays there.
-    used = {"name": "used", "art": [item_art(n, 64, recess)], "x": 18, "y": -70, "frames": [2, U]}
-    used["motion"] = [{"frame": 2, "x": 18, "y": -60, "alpha": 1, "rotation": -15},
-                      {"frame": U, "x": 18, "y": 18, "alpha": 1, "rotation": 0}]
+    # It arrives large, as if held up to the plate, and settles into the outline.
+    used = {"name": "used", "art": [item_art(n, 64, recess)], "x": 4, "y": 4, "frames": [2, U]}
+    used["motion"] = [{"frame": 2, "x": 4, "y": 4, "alpha": 0.5, "scale": 1.45, "rotation": -12},
+                      {"frame": U, "x": 18, "y": 18, "alpha": 1, "scale": 1, "rotation": 0}]
     children.append(used)
     kept = row["variant"] not in ("ItemStays", "Shared")
     if kept:
