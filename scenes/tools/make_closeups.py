@@ -299,7 +299,7 @@ def closeup_art(room, what, scene, k):
     bottom = surface_y(scene) if on != "wall" else y + h + 14
     niche = mix(wall2, dark, 0.62)
     art.append(rect(x - 18, max(92, y - 14), w + 36, min(bottom, 318) - max(92, y - 14), niche, to=mix(niche, "#000000", 0.2),
-                    radius=18, opacity=0.6))
+                    radius=24, opacity=0.4))
     art += mount_art(scene, pal)
     art += object_art(scene, room, k, pal)
     if scene.get("extra") == "desk_lamp":
@@ -484,6 +484,23 @@ def pickup(name, row, rest, room):
     return {"behaviour": "PickUp", "art": art, "children": children}
 
 
+SIZES = {"use": (200, 110), "anim": (116, 140), "instant": (116, 140), "pickup": (70, 80)}
+STRIP = (540, 46)
+
+
+def strip_place(children):
+    """The answer strip above the down button, or under the title where that covers less of the
+    spot's hotspots: a line never hides the target it speaks of."""
+    def covered(y):
+        n = 0
+        for c in children:
+            w, h = SIZES[ROWS[c["name"]]["kind"]]
+            if c["x"] < 150 + STRIP[0] and 150 < c["x"] + w and c["y"] < y + STRIP[1] and y < c["y"] + h:
+                n += 1
+        return n
+    return min(((150, 308), (150, 92)), key=lambda p: covered(p[1]))
+
+
 def say_symbol():
     return {"art": [rect(0, 0, 540, 46, "#1a120be6", radius=12, stroke=GOLD, strokeWidth=2)],
             "children": [{"name": "line", "textfield": {"text": "", "box": [12, 3, 516, 40], "size": 16, "fill": "#fff4dc",
@@ -559,8 +576,9 @@ def main():
                     x, y = left, surface_y(scene) - 64
                     left += 90
                 children.append({"name": name, "symbol": "hs_" + name, "x": x, "y": y, "frames": [2, 2]})
+            sx, sy = strip_place(children)
             children += foreign_children(room, k)
-            children.append({"name": "say", "symbol": "closeup_say", "x": 150, "y": 308, "alpha": 0,
+            children.append({"name": "say", "symbol": "closeup_say", "x": sx, "y": sy, "alpha": 0,
                              "mouseEnabled": False, "frames": [2, 2]})
             views["spot_%s_m%d" % (room, k)] = {"frames": 2, "autoplay": False,
                                                "art": closeup_art(room, what, scene, k), "children": children}
