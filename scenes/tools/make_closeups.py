@@ -50,48 +50,48 @@ FLOOR_Y = 376                # where the floor meets the wainscot
 
 SCENES = {
     ("main", 1): dict(pic="svg:painting", on="wall", box=[214, 100, 420, 260], at={"nife7_hitted": (420, 226)}),
-    ("main", 2): dict(pic="svg:clock", on="shelf", box=[220, 94, 250, 275], at={"bone2_hitted": (482, 270)}),
+    ("main", 2): dict(pic="svg:clock", on="shelf", box=[220, 94, 250, 275], at={"bone2_hitted": (492, 266)}),
     ("main", 3): dict(pic="noto:potted-plant", on="table", box=[200, 96, 210, 210]),
     ("main", 4): dict(pic="noto:amphora", on="table", box=[210, 96, 200, 210], at={"jass_hitted": (396, 196)}),
     ("main", 5): dict(pic="draw:umbrella_stand", on="floor", box=[210, 96, 210, 280], at={"stone_hitted": (262, 250)}),
     ("main", 6): dict(pic="svg:letterbox", on="wall", box=[202, 100, 420, 260], at={"open4": (356, 172)}),
-    ("main", 7): dict(pic="noto:candle", on="table", box=[236, 106, 160, 196], at={"open1": (420, 188)}),
-    ("main", 8): dict(pic="draw:door_plate", on="floor", box=[214, 92, 360, 284], at={"nife3_hitted": (300, 266)}),
+    ("main", 7): dict(niche=True, pic="noto:candle", on="table", box=[236, 106, 160, 196], at={"open1": (420, 206)}),
+    ("main", 8): dict(pic="draw:door_plate", on="floor", box=[214, 92, 360, 284], at={"nife3_hitted": (284, 236)}),
     ("f1", 1): dict(pic="draw:bookshelf", on="floor", box=[160, 92, 330, 284],
-                    at={"tools_hitted": (372, 110), "sts_taken": (380, 298)}),
+                    at={"tools_hitted": (372, 110), "sts_taken": (300, 298)}),
     ("f1", 2): dict(pic="draw:bookshelf2", on="floor", box=[160, 92, 330, 284], at={"a1_hitted": (178, 174)}),
-    ("f1", 3): dict(pic="noto:couch-and-lamp", on="floor", box=[170, 96, 300, 280], at={"hammer_hitted": (430, 276)}),
+    ("f1", 3): dict(pic="noto:couch-and-lamp", on="floor", box=[170, 96, 300, 280], at={"hammer_hitted": (492, 270)}),
     ("f1", 4): dict(pic="noto:globe-showing-europe-africa", on="table", box=[214, 100, 200, 200],
                     at={"pipe_hitted": (410, 196)}),
-    ("f1", 5): dict(pic="svg:desk", on="floor", box=[140, 176, 520, 200], extra="desk_lamp",
-                    at={"open3": (168, 204), "rolar_hitted": (360, 100)}),
+    ("f1", 5): dict(pic="svg:desk", on="floor", box=[140, 206, 520, 170], extra="desk_lamp",
+                    at={"open3": (168, 232), "rolar_hitted": (420, 106)}),
     ("f2", 1): dict(pic="noto:pot-of-food", on="table", box=[180, 100, 210, 200],
-                    at={"tools2_hitted": (390, 196), "open6": (618, 196)}),
+                    at={"tools2_hitted": (390, 196), "open6": (618, 206)}),
     ("f2", 2): dict(pic="draw:stove", on="floor", box=[200, 150, 260, 226],
-                    at={"rr_hitted": (470, 110), "rr_taken": (700, 150)}, rest={"rr_taken": "hook"}),
+                    at={"rr_hitted": (556, 130), "rr_taken": (724, 260)}, rest={"rr_taken": "hook"}),
     ("f2", 3): dict(pic="draw:sink", on="floor", box=[150, 120, 300, 256]),
     ("f2", 4): dict(pic="noto:teapot", on="table", box=[210, 110, 200, 190], at={"a2_hitted": (404, 196)}),
-    ("f2", 5): dict(pic="draw:knife_rack", on="shelf", box=[170, 100, 300, 170],
-                    at={"wood_taken": (130, 236), "st2_taken": (218, 236)}),
-    ("f2", 6): dict(pic="draw:fridge", on="floor", box=[220, 92, 210, 284], at={"nife5_hitted": (300, 196)}),
+    ("f2", 5): dict(niche=True, pic="draw:knife_rack", on="shelf", box=[170, 100, 300, 170],
+                    at={"wood_taken": (130, 306), "st2_taken": (218, 306)}),
+    ("f2", 6): dict(niche=True, pic="draw:fridge", on="floor", box=[220, 92, 210, 284], at={"nife5_hitted": (300, 196)}),
     ("f3", 1): dict(pic="draw:portrait", on="wall", box=[214, 100, 420, 260], at={"needle_hitted": (436, 196)}),
     ("f3", 2): dict(pic="noto:hourglass-done", on="table", box=[220, 100, 180, 200], at={"vandu_hitted": (398, 196)}),
-    ("f3", 3): dict(pic="noto:books", on="table", box=[200, 110, 190, 190], at={"red_taken": (130, 238)}),
+    ("f3", 3): dict(pic="noto:books", on="table", box=[200, 110, 190, 190], at={"red_taken": (420, 236)}),
     ("f3", 4): dict(pic="draw:map", on="wall", box=[214, 100, 420, 260], at={"k3_hitted": (440, 196)}),
     ("f4", 1): dict(pic="draw:piano", on="floor", box=[170, 110, 420, 266], at={"tools4_hitted": (300, 142)}),
-    ("f4", 2): dict(pic="noto:candle", on="table", box=[330, 120, 120, 180]),
+    ("f4", 2): dict(niche=True, pic="noto:candle", on="table", box=[330, 120, 120, 180]),
     ("f4", 3): dict(pic="noto:harp", on="floor", box=[190, 92, 250, 284],
-                    at={"vall2_hitted": (450, 276), "vaal_taken": (130, 318)}),
+                    at={"vall2_hitted": (492, 270), "vaal_taken": (130, 318)}),
     ("f4", 4): dict(pic="noto:musical-score", on="table", box=[150, 110, 190, 190]),
     ("f4", 5): dict(pic="noto:violin", on="table", box=[118, 120, 150, 170]),
     ("f4", 6): dict(pic="icon:metronome", on="table", box=[220, 100, 170, 200],
                     at={"tools3_hitted": (396, 196), "tools3_taken": (130, 238)}),
-    ("f4", 7): dict(pic="noto:drum", on="floor", box=[220, 140, 260, 236], at={"egg_taken": (512, 316)},
+    ("f4", 7): dict(pic="noto:drum", on="floor", box=[220, 140, 260, 236], at={"egg_taken": (560, 304)},
                     rest={"egg_taken": "nest"}),
     ("f4", 8): dict(pic="draw:music_stand", on="floor", box=[240, 96, 220, 280], at={"open11": (292, 244)}),
-    ("f5", 1): dict(pic="noto:mirror", on="shelf", box=[220, 94, 190, 206],
-                    at={"tools5_hitted": (420, 270), "tools5_taken": (140, 306)}),
-    ("f5", 2): dict(pic="noto:chair", on="floor", box=[200, 100, 260, 276], at={"open7": (360, 234)}),
+    ("f5", 1): dict(niche=True, pic="noto:mirror", on="shelf", box=[220, 94, 190, 206],
+                    at={"tools5_hitted": (492, 262), "tools5_taken": (140, 306)}),
+    ("f5", 2): dict(pic="noto:chair", on="floor", box=[200, 100, 260, 256], extra="rockers", at={"open7": (262, 222)}),
     ("f5", 3): dict(pic="draw:bed", on="floor", box=[110, 170, 460, 206]),
     ("f5", 4): dict(pic="icon:desk-lamp", on="table", box=[120, 120, 110, 180]),
     ("f5", 5): dict(pic="noto:sunflower", on="floor", box=[190, 96, 240, 280], at={"Aram_taken": (130, 318)},
@@ -104,11 +104,11 @@ SCENES = {
     ("f6", 6): dict(pic="noto:ladder", on="floor", box=[210, 92, 220, 284],
                     at={"kokki_hitted": (330, 150), "kuchi_taken": (130, 306)}, rest={"kuchi_taken": "lean"}),
     ("f7", 1): dict(pic="noto:telescope", on="floor", box=[300, 96, 240, 280]),
-    ("f7", 2): dict(pic="noto:compass", on="table", box=[220, 106, 190, 190], at={"opener_hitted": (404, 196)}),
+    ("f7", 2): dict(niche=True, pic="noto:compass", on="table", box=[220, 106, 190, 190], at={"opener_hitted": (404, 196)}),
     ("f7", 3): dict(pic="draw:chest", on="floor", box=[200, 170, 380, 206], at={"open12": (330, 226)}),
-    ("f7", 4): dict(pic="draw:star_chart", on="wall", box=[150, 100, 400, 250], at={"bolls_taken": (130, 318)},
+    ("f7", 4): dict(pic="draw:star_chart", on="wall", box=[150, 100, 400, 250], at={"bolls_taken": (100, 330)},
                     rest={"bolls_taken": "bowl"}),
-    ("f7", 5): dict(pic="noto:crystal-ball", on="table", box=[210, 110, 190, 190]),
+    ("f7", 5): dict(niche=True, pic="noto:crystal-ball", on="table", box=[210, 110, 190, 190]),
 }
 
 # Where the locks, set pieces and clues of other tables stand in the close-ups: on the table or
@@ -135,7 +135,8 @@ def drawn(name, box, pal):
                 rect(x + 20, y + 20, w / 2 - 30, h - 40, "#ffffff00", stroke="#3a1e0c", strokeWidth=3),
                 rect(x + w / 2 + 10, y + 20, w / 2 - 30, h - 40, "#ffffff00", stroke="#3a1e0c", strokeWidth=3),
                 rect(x + 70, y + 60, 120, 150, "#e8c060", to="#a87a28", radius=10, stroke="#3e2414", strokeWidth=3),
-                ellipse(x + 116, y + 96, 28, 28, "#3e2414"), rect(x + 124, y + 116, 12, 34, "#3e2414", radius=3),
+                rect(x + 86, y + 80, 88, 4, "#8a6420"), rect(x + 86, y + 186, 88, 4, "#8a6420"),
+                ellipse(x + 80, y + 70, 10, 10, "#8a6420"), ellipse(x + 170, y + 70, 10, 10, "#8a6420"),
                 ellipse(x + 230, y + 130, 26, 26, "#e8c060", stroke="#3e2414", strokeWidth=2)]
     elif name in ("bookshelf", "bookshelf2"):
         out += [rect(x, y, w, h, "#5a3218", to="#3a1e0c", radius=4, stroke=dark, strokeWidth=3)]
@@ -162,7 +163,12 @@ def drawn(name, box, pal):
                 ellipse(x + 30, y + 20, 24, 24, "#c9a24a", stroke="#0a0a0a", strokeWidth=2),
                 ellipse(x + w - 54, y + 20, 24, 24, "#c9a24a", stroke="#0a0a0a", strokeWidth=2),
                 # the stovepipe up to the wall, and the pulley on its bracket above
-                rect(x + w / 2 - 16, y - 60, 32, 52, "#3a3f46", stroke="#0a0a0a", strokeWidth=2)]
+                rect(x + w / 2 - 16, y - 60, 32, 52, "#3a3f46", stroke="#0a0a0a", strokeWidth=2),
+                # the pulley on its bracket above the stove, its groove empty
+                rect(x + w + 20, y - 56, 60, 8, "#3a3f46", stroke="#0a0a0a", strokeWidth=2),
+                rect(x + w + 46, y - 48, 8, 20, "#3a3f46"),
+                ellipse(x + w + 28, y - 34, 44, 44, "#6a7078", stroke="#0a0a0a", strokeWidth=3),
+                ellipse(x + w + 42, y - 20, 16, 16, "#1a1c20")]
     elif name == "sink":
         out += [rect(x, y + 60, w, 30, "#e8eef2", to="#b8c4cc", radius=8, stroke="#22343c", strokeWidth=3),
                 rect(x + 20, y + 90, w - 40, h - 90, "#8aa0aa", to="#5a707a", stroke="#22343c", strokeWidth=3),
@@ -294,16 +300,18 @@ def closeup_art(room, what, scene, k):
                 rect(84, 314, 716, 8, mix(wains, "#ffffff", 0.2), stroke=dark, strokeWidth=1)]
         for px in range(116, 700, 116):
             art.append(rect(px, 330, 96, 86, "#ffffff00", radius=4, stroke=mix(wains, "#000000", 0.35), strokeWidth=2))
-    # A niche of the wall, darker, behind the object: it stands out whatever its own colours.
+    # A pale object stands in a darker niche of the wall, so that it stands out from it.
     x, y, w, h = scene["box"]
     bottom = surface_y(scene) if on != "wall" else y + h + 14
     niche = mix(wall2, dark, 0.62)
-    art.append(rect(x - 18, max(92, y - 14), w + 36, min(bottom, 318) - max(92, y - 14), niche, to=mix(niche, "#000000", 0.2),
-                    radius=24, opacity=0.4))
+    if scene.get("niche"): art.append(rect(x - 18, max(92, y - 14), w + 36, min(bottom, 318) - max(92, y - 14), niche, to=mix(niche, "#000000", 0.2),
+                    radius=24, opacity=0.85))
     art += mount_art(scene, pal)
     art += object_art(scene, room, k, pal)
+    if scene.get("extra") == "rockers":
+        art.append({"svg": "art/closeup_rockers.svg", "box": [x - 20, y + h - 14, w + 40, 36]})
     if scene.get("extra") == "desk_lamp":
-        art.append(icon("desk-lamp", 600, 58, 120, 120, against("#d8b040", wall, 3.5)))
+        art.append(icon("desk-lamp", 620, 86, 120, 120, against("#d8b040", wall, 3.5)))
     art += [rect(*TITLE, dark, radius=15),
             {"text": what[0].upper() + what[1:], "box": [292, 60, 300, 24], "size": 17,
              "fill": against("#ffffff", dark, 4.5), "align": "center", "bold": True}]

@@ -74,14 +74,30 @@ rt::Rect coverOn(const rt::SymbolLibrary& lib, const rt::Symbol& s, int frame, i
 struct CloseUp {
   std::string where;
   const rt::Symbol* view;
+  rt::Rect downButton;  // where the down button that closes it stands, in the view's units
 };
+
+// The down button of a room's down-button clip, in the units of its spot controller `dor`.
+rt::Rect downButtonOf(const rt::SymbolLibrary& lib, const std::string& label) {
+  rt::Affine dor, button;
+  rt::Rect shape;
+  for (const rt::ChildSpec& c : symbol(lib, "downclip_" + label).children) {
+    if (c.name == "dor") dor = placementAt(c, 1);
+    if (c.name == "Down_btn") {
+      button = placementAt(c, 1);
+      shape = coverOn(lib, symbol(lib, c.symbol), 1);
+    }
+  }
+  return dor.inverted().mapRect(button.mapRect(shape));
+}
 
 std::vector<CloseUp> closeUps(const rt::SymbolLibrary& lib) {
   std::vector<CloseUp> out;
   for (const game::rooms::RoomInfo& room : game::rooms::kRooms) {
     const std::string label(room.label);
+    const rt::Rect down = downButtonOf(lib, label);
     for (const rt::ChildSpec& c : symbol(lib, "dor_" + label).children)
-      if (c.name.size() > 1 && c.name[0] == 'm') out.push_back({label + " " + c.name, &symbol(lib, c.symbol)});
+      if (c.name.size() > 1 && c.name[0] == 'm') out.push_back({label + " " + c.name, &symbol(lib, c.symbol), down});
   }
   return out;
 }
@@ -129,6 +145,15 @@ TEST(CloseUpLook, NothingLeavesTheViewOrCoversTheTitleInAnyFrame) {
         EXPECT_LE(r.x + r.w, kView.x + kView.w);
         EXPECT_LE(r.y + r.h, kView.y + kView.h);
         EXPECT_FALSE(r.intersects(title)) << "covers the title plate: " << r.x << ", " << r.y << ", " << r.w << " x " << r.h;
+        // A touch meant for a hotspot must not close the close-up, nor one meant to close it use
+        // a target: the touchable part of a hotspot stays clear of the down button.
+        if (f == 1 && game::hotspots::rowByName(child.name)) {
+          for (const rt::ChildSpec& part : s.children) {
+            if (part.name != "mc" && part.name != "mc2" && part.name != "pt1") continue;
+            const rt::Rect hit = at.mapRect(placementAt(part, 1).mapRect(coverOn(lib, symbol(lib, part.symbol), 1)));
+            EXPECT_FALSE(hit.intersects(c.downButton)) << part.name << " lies on the down button";
+          }
+        }
       }
     }
   }
