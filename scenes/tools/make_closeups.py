@@ -311,7 +311,7 @@ def closeup_art(room, what, scene, k):
     if scene.get("extra") == "rockers":
         art.append({"svg": "art/closeup_rockers.svg", "box": [x - 20, y + h - 14, w + 40, 36]})
     if scene.get("extra") == "desk_lamp":
-        art.append(icon("desk-lamp", 620, 86, 120, 120, against("#d8b040", wall, 3.5)))
+        art.append(icon("desk-lamp", 620, 86, 120, 120, "#6a4a14"))
     art += [rect(*TITLE, dark, radius=15),
             {"text": what[0].upper() + what[1:], "box": [292, 60, 300, 24], "size": 17,
              "fill": against("#ffffff", dark, 4.5), "align": "center", "bold": True}]

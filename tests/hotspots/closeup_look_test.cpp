@@ -187,6 +187,23 @@ TEST(CloseUpLook, EveryTargetStandsOutFromTheCloseUpsWall) {
   EXPECT_EQ(targets, 33);  // the use-item targets and the openers of the rooms
 }
 
+// The object of a close-up drawn as a line glyph stands out from the close-up's wall by at least
+// 3:1 (the colour pictures keep their own colours and outlines; the small stars and dots of a
+// wall's pattern are the wall).
+TEST(CloseUpLook, EveryGlyphObjectStandsOutFromTheWall) {
+  const rt::SymbolLibrary lib = gameScenes();
+  for (const CloseUp& c : closeUps(lib)) {
+    const std::vector<const rt::ArtSpec*> art = artOf(lib, *c.view, 2);
+    const rt::ArtSpec& wall = *art.front();
+    for (const rt::ArtSpec* a : art) {
+      if (a->kind != rt::ArtSpec::Kind::Icon || a->icon.find(':') != std::string::npos || a->box.w < 60) continue;
+      std::vector<rt::Color> behind = {wall.fill};
+      if (wall.gradientTo) behind.push_back(*wall.gradientTo);
+      for (rt::Color b : behind) EXPECT_GE(contrast(a->fill, b), 3.0) << c.where << ": " << a->icon << " on " << b.hex();
+    }
+  }
+}
+
 // A target shows the item it takes: its touchable child draws that item's own picture, as an
 // outline where the item goes; its finished frame shows the item (or its outline) in that place.
 TEST(CloseUpLook, EveryTargetShowsTheShapeOfItsItem) {
