@@ -395,7 +395,7 @@ def use_target(name, row, room):
         cx, cy, cw, ch = COMP
         art += [rect(cx - 4, cy - 4, cw + 8, ch + 8, "#4a3020", radius=8, stroke=dark, strokeWidth=3),
                 frames(rect(cx, cy, cw, ch, CAVITY, radius=6), 2, end)]
-        style = "drawer" if name in ("a1_hitted", "tools2_hitted", "k3_hitted") else "door"
+        style = "door"
         c = {"name": name + "_door", "art": cover(style, "#8a5a30", dark, cw, ch), "x": cx, "y": cy, "frames": [1, end]}
         c["motion"] = cover_motion(style, cx, cy, 2, U)
         children.append(c)
