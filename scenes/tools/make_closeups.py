@@ -40,18 +40,20 @@ ITEMS = items()
 TITLE = (292, 56, 300, 30)   # the close-up's title plate
 TABLE_Y = 300                # the top of a table or shelf
 FLOOR_Y = 376                # where the floor meets the wainscot
+LOW_Y = 370                  # the top of a low sideboard
 
 # ---- what each close-up shows -------------------------------------------------------------
 # pic: "noto:NAME" (a colour picture), "svg:FILE" (drawn for it, scenes/art/closeup_FILE.svg),
-#      "icon:NAME" (a line glyph in the hit area's colour) or "draw:NAME" (drawn below, in code)
-# on: wall (hung on a nail), shelf (a wall shelf), table, floor
+#      "icon:NAME" (a line glyph in the hit area's colour), "draw:NAME" (drawn below, in code) or
+#      "none" (the puzzle placed there draws the object)
+# on: wall (hung on a nail), shelf (a wall shelf), table, low (a sideboard), floor
 # box: the object's picture [x, y, w, h] on the stage
 # at: where a hotspot stands (its top left), by name; rest: what a pick-up lies on
 
 SCENES = {
     ("main", 1): dict(pic="svg:painting", on="wall", box=[214, 100, 420, 260], at={"nife7_hitted": (420, 226)}),
     ("main", 2): dict(pic="svg:clock", on="shelf", box=[220, 94, 250, 275], at={"bone2_hitted": (492, 266)}),
-    ("main", 3): dict(pic="noto:potted-plant", on="table", box=[200, 96, 210, 210]),
+    ("main", 3): dict(pic="noto:potted-plant", on="low", box=[200, 160, 210, 210]),
     ("main", 4): dict(pic="noto:amphora", on="table", box=[210, 96, 200, 210], at={"jass_hitted": (396, 196)}),
     ("main", 5): dict(pic="draw:umbrella_stand", on="floor", box=[210, 96, 210, 280], at={"stone_hitted": (262, 250)}),
     ("main", 6): dict(pic="svg:letterbox", on="wall", box=[202, 100, 420, 260], at={"open4": (356, 172)}),
@@ -76,14 +78,14 @@ SCENES = {
     ("f2", 6): dict(niche=True, pic="draw:fridge", on="floor", box=[220, 92, 210, 284], at={"nife5_hitted": (300, 196)}),
     ("f3", 1): dict(pic="draw:portrait", on="wall", box=[214, 100, 420, 260], at={"needle_hitted": (436, 196)}),
     ("f3", 2): dict(pic="noto:hourglass-done", on="table", box=[220, 100, 180, 200], at={"vandu_hitted": (398, 196)}),
-    ("f3", 3): dict(pic="noto:books", on="table", box=[200, 110, 190, 190], at={"red_taken": (420, 236)}),
+    ("f3", 3): dict(pic="noto:books", on="low", box=[320, 180, 190, 190], at={"red_taken": (516, 306)}),
     ("f3", 4): dict(pic="draw:map", on="wall", box=[214, 100, 420, 260], at={"k3_hitted": (440, 196)}),
     ("f4", 1): dict(pic="draw:piano", on="floor", box=[170, 110, 420, 266], at={"tools4_hitted": (300, 142)}),
-    ("f4", 2): dict(niche=True, pic="noto:candle", on="table", box=[330, 120, 120, 180]),
+    ("f4", 2): dict(niche=True, pic="noto:candle", on="low", box=[330, 190, 120, 180]),
     ("f4", 3): dict(pic="noto:harp", on="floor", box=[190, 92, 250, 284],
                     at={"vall2_hitted": (492, 270), "vaal_taken": (130, 318)}),
-    ("f4", 4): dict(pic="noto:musical-score", on="table", box=[150, 110, 190, 190]),
-    ("f4", 5): dict(pic="noto:violin", on="table", box=[118, 120, 150, 170]),
+    ("f4", 4): dict(pic="noto:musical-score", on="low", box=[150, 180, 190, 190]),
+    ("f4", 5): dict(pic="none", on="low", box=[118, 200, 150, 170]),
     ("f4", 6): dict(pic="icon:metronome", on="table", box=[220, 100, 170, 200],
                     at={"tools3_hitted": (396, 196), "tools3_taken": (130, 238)}),
     ("f4", 7): dict(pic="noto:drum", on="floor", box=[220, 140, 260, 236], at={"egg_taken": (560, 304)},
@@ -93,11 +95,11 @@ SCENES = {
                     at={"tools5_hitted": (492, 262), "tools5_taken": (140, 306)}),
     ("f5", 2): dict(pic="noto:chair", on="floor", box=[200, 100, 260, 256], extra="rockers", at={"open7": (262, 222)}),
     ("f5", 3): dict(pic="draw:bed", on="floor", box=[110, 170, 460, 206]),
-    ("f5", 4): dict(pic="icon:desk-lamp", on="table", box=[120, 120, 110, 180]),
+    ("f5", 4): dict(pic="none", on="low", box=[120, 190, 110, 180]),
     ("f5", 5): dict(pic="noto:sunflower", on="floor", box=[190, 96, 240, 280], at={"Aram_taken": (130, 318)},
                     rest={"Aram_taken": "tray"}),
     ("f6", 1): dict(pic="draw:gears", on="wall", box=[180, 100, 300, 220], at={"oil_hitted": (360, 200)}),
-    ("f6", 2): dict(pic="noto:toolbox", on="table", box=[130, 120, 190, 180]),
+    ("f6", 2): dict(pic="noto:toolbox", on="low", box=[130, 190, 190, 180]),
     ("f6", 3): dict(pic="draw:anvil", on="floor", box=[200, 160, 300, 216], at={"gold_hitted": (290, 170)}),
     ("f6", 4): dict(pic="draw:crate", on="floor", box=[160, 150, 330, 226], at={"cutter_taken": (110, 316)}),
     ("f6", 5): dict(pic="draw:barrel", on="floor", box=[210, 110, 230, 266], at={"gunny_hitted": (300, 210)}),
@@ -108,7 +110,7 @@ SCENES = {
     ("f7", 3): dict(pic="draw:chest", on="floor", box=[200, 170, 380, 206], at={"open12": (330, 226)}),
     ("f7", 4): dict(pic="draw:star_chart", on="wall", box=[150, 100, 400, 250], at={"bolls_taken": (100, 330)},
                     rest={"bolls_taken": "bowl"}),
-    ("f7", 5): dict(niche=True, pic="noto:crystal-ball", on="table", box=[210, 110, 190, 190]),
+    ("f7", 5): dict(niche=True, pic="noto:crystal-ball", on="low", box=[210, 180, 190, 190]),
 }
 
 # Where the locks, set pieces and clues of other tables stand in the close-ups: on the table or
@@ -246,6 +248,8 @@ def drawn(name, box, pal):
 def object_art(scene, room, k, pal):
     kind, _, name = scene["pic"].partition(":")
     x, y, w, h = scene["box"]
+    if kind == "none":
+        return []  # the puzzle placed there is the object itself: the violin's case, the lamp's panes
     if kind == "noto":
         return [icon("noto:" + name, x, y, w, h, "#000000")]
     if kind == "svg":
@@ -269,6 +273,12 @@ def mount_art(scene, pal):
                 rect(160, TABLE_Y + 84, 16, 26, wood, stroke=dark, strokeWidth=2),
                 rect(704, TABLE_Y + 84, 16, 26, wood, stroke=dark, strokeWidth=2),
                 ellipse(x, TABLE_Y + 60, w, 16, "#00000030")]
+    if on == "low":
+        # A low sideboard the whole width of the view: the locks and set pieces beside the object
+        # stand on it too.
+        return [rect(96, LOW_Y, 694, 16, top, to=wood, radius=5, stroke=dark, strokeWidth=3),
+                rect(110, LOW_Y + 16, 666, 44, mix(wood, "#000000", 0.2), to=mix(wood, "#000000", 0.45), stroke=dark, strokeWidth=2),
+                ellipse(x, LOW_Y - 8, w, 14, "#00000030")]
     if on == "table":
         return [rect(110, TABLE_Y, 670, 22, top, to=wood, radius=6, stroke=dark, strokeWidth=3),
                 rect(134, TABLE_Y + 22, 22, 108, wood, stroke=dark, strokeWidth=2),
@@ -278,7 +288,7 @@ def mount_art(scene, pal):
 
 
 def surface_y(scene):
-    return {"table": TABLE_Y, "shelf": TABLE_Y + 70, "floor": FLOOR_Y + 6}.get(scene["on"], FLOOR_Y + 6)
+    return {"table": TABLE_Y, "shelf": TABLE_Y + 70, "low": LOW_Y, "floor": FLOOR_Y + 6}.get(scene["on"], FLOOR_Y + 6)
 
 
 def closeup_art(room, what, scene, k):
