@@ -57,13 +57,13 @@ SCENES = {
     ("main", 4): dict(pic="noto:amphora", on="table", box=[210, 96, 200, 210], at={"jass_hitted": (396, 196)}),
     ("main", 5): dict(pic="draw:umbrella_stand", on="floor", box=[210, 96, 210, 280], at={"stone_hitted": (262, 250)}),
     ("main", 6): dict(pic="svg:letterbox", on="wall", box=[202, 100, 420, 260], at={"open4": (356, 172)}),
-    ("main", 7): dict(niche=True, pic="noto:candle", on="table", box=[236, 106, 160, 196], at={"open1": (420, 206)}),
+    ("main", 7): dict(niche=True, pic="noto:candle", on="table", box=[236, 96, 160, 186], extra="candle_dish", at={"open1": (420, 206)}),
     ("main", 8): dict(pic="draw:door_plate", on="floor", box=[214, 92, 360, 284], at={"nife3_hitted": (284, 236)}),
     ("f1", 1): dict(pic="draw:bookshelf", on="floor", box=[160, 92, 330, 284],
                     at={"tools_hitted": (372, 110), "sts_taken": (300, 298)}),
     ("f1", 2): dict(pic="draw:bookshelf2", on="floor", box=[160, 92, 330, 284], at={"a1_hitted": (178, 174)}),
     ("f1", 3): dict(pic="noto:couch-and-lamp", on="floor", box=[170, 96, 300, 280], at={"hammer_hitted": (492, 270)}),
-    ("f1", 4): dict(pic="noto:globe-showing-europe-africa", on="table", box=[214, 100, 200, 200],
+    ("f1", 4): dict(pic="noto:globe-showing-europe-africa", on="table", box=[224, 100, 180, 180], extra="globe_stand",
                     at={"pipe_hitted": (410, 196)}),
     ("f1", 5): dict(pic="svg:desk", on="floor", box=[140, 206, 520, 170], extra="desk_lamp",
                     at={"open3": (168, 232), "rolar_hitted": (420, 106)}),
@@ -318,6 +318,18 @@ def closeup_art(room, what, scene, k):
                     radius=24, opacity=0.85))
     art += mount_art(scene, pal)
     art += object_art(scene, room, k, pal)
+    brass, brass_dark = "#c9a24a", "#5a4018"
+    if scene.get("extra") == "candle_dish":
+        # The holder: a brass dish with a finger ring, the candle standing in it.
+        art += [ellipse(x + w - 16, y + h - 40, 40, 34, "#ffffff00", stroke=brass_dark, strokeWidth=9),
+                ellipse(x + w - 16, y + h - 40, 40, 34, "#ffffff00", stroke=brass, strokeWidth=5),
+                ellipse(x - 24, y + h - 14, w + 48, 30, brass, to="#8a6a28", stroke=brass_dark, strokeWidth=3)]
+    if scene.get("extra") == "globe_stand":
+        # The globe's stand: a meridian ring round it, a stem and a foot on the table.
+        art += [rect(x + w / 2 - 7, y + h, 14, TABLE_Y - (y + h) - 8, brass, stroke=brass_dark, strokeWidth=2),
+                ellipse(x + w / 2 - 50, TABLE_Y - 16, 100, 18, brass, to="#8a6a28", stroke=brass_dark, strokeWidth=2),
+                ellipse(x - 10, y - 10, w + 20, h + 20, "#ffffff00", stroke=brass_dark, strokeWidth=9),
+                ellipse(x - 10, y - 10, w + 20, h + 20, "#ffffff00", stroke=brass, strokeWidth=5)]
     if scene.get("extra") == "rockers":
         art.append({"svg": "art/closeup_rockers.svg", "box": [x - 20, y + h - 14, w + 40, 36]})
     if scene.get("extra") == "desk_lamp":
