@@ -30,7 +30,7 @@ SPOTS = mh.SPOTS
 def items():
     text = open(os.path.join(ROOT, "inventory/item_table.cpp")).read()
     out = {}
-    for m in re.finditer(r'\{(\d+), "(\w+)", "([^"]*)", "([\w:-]+)", "(#[0-9a-fA-F]{6})"\}', text):
+    for m in re.finditer(r'\{(\d+), "(\w+)", "([^"]*)", "([\w:./-]+)", "(#[0-9a-fA-F]{6})"\}', text):
         out[int(m.group(1))] = {"flag": m.group(2), "caption": m.group(3), "icon": m.group(4), "colour": m.group(5)}
     return out
 
@@ -354,13 +354,30 @@ def plate_colours(room):
     return "#4a3020", "#c9a24a", dark
 
 
+def picture(n, x, y, s, colour, **kw):
+    """Item n's picture: a line glyph takes `colour`; a colour picture ("set:name") or a drawn one
+    ("art/....svg") keeps its own colours."""
+    name = ITEMS[n]["icon"]
+    if name.endswith(".svg"):
+        a = {"svg": name, "box": [x, y, s, s]}
+        a.update(kw)
+        return a
+    return icon(name, x, y, s, s, colour, **kw)
+
+
+def in_colour(n):
+    name = ITEMS[n]["icon"]
+    return ":" in name or name.endswith(".svg")
+
+
 def ghost(n, x, y, s, colour, opacity=0.85):
-    """The item's own shape where it goes: its silhouette pale in the dark recess."""
-    return icon(ITEMS[n]["icon"], x, y, s, s, colour, opacity=opacity)
+    """The item's own shape where it goes: its silhouette pale in the dark recess (a picture in
+    its own colours is shown faint instead)."""
+    return picture(n, x, y, s, colour, opacity=0.38 if in_colour(n) else opacity)
 
 
 def item_art(n, s, back):
-    return icon(ITEMS[n]["icon"], 0, 0, s, s, against(ITEMS[n]["colour"], back, 3.5))
+    return picture(n, 0, 0, s, against(ITEMS[n]["colour"], back, 3.5))
 
 
 def reward_tile(n, size, touchable=True):
@@ -372,7 +389,7 @@ def reward_tile(n, size, touchable=True):
         art.append({"svg": "art/halo.svg", "box": [-12, -12, size + 24, size + 24], "opacity": 0.6})
     art.append(ellipse(0, 0, size, size, back, stroke=GOLD if touchable else mix(back, "#888888", 0.5), strokeWidth=3))
     pad = size * 0.14
-    art.append(icon(it["icon"], pad, pad, size - 2 * pad, size - 2 * pad, against(it["colour"], back, 3.5)))
+    art.append(picture(n, pad, pad, size - 2 * pad, against(it["colour"], back, 3.5)))
     return art
 
 

@@ -41,13 +41,17 @@ TEST(HotspotArt, ItemPicturesStandOutFromTheirTiles) {
         const rt::ArtSpec& a = lib.art(id);
         const bool backing = a.kind == rt::ArtSpec::Kind::Rect || a.kind == rt::ArtSpec::Kind::Ellipse;
         if (backing && !back) back = &a;
-        if (a.kind == rt::ArtSpec::Kind::Icon) picture = &a;
+        if (a.kind == rt::ArtSpec::Kind::Icon || a.kind == rt::ArtSpec::Kind::Svg) picture = &a;
       }
       ASSERT_TRUE(back && picture) << name << "." << c.name << " is not an item on a tile";
-      EXPECT_GE(contrast(back->fill, picture->fill), 3.0) << name << "." << c.name << ": " << picture->icon;
+      const std::string shown = picture->kind == rt::ArtSpec::Kind::Svg ? picture->file : picture->icon;
+      // A line glyph takes its fill; a colour or drawn picture keeps its own colours and outline.
+      if (picture->kind == rt::ArtSpec::Kind::Icon && shown.find(':') == std::string::npos) {
+        EXPECT_GE(contrast(back->fill, picture->fill), 3.0) << name << "." << c.name << ": " << shown;
+      }
       bool anItem = false;
-      for (const inv::Item& item : inv::kItems) anItem = anItem || item.icon == picture->icon;
-      EXPECT_TRUE(anItem) << name << "." << c.name << " shows " << picture->icon << ", no item's picture";
+      for (const inv::Item& item : inv::kItems) anItem = anItem || item.icon == shown;
+      EXPECT_TRUE(anItem) << name << "." << c.name << " shows " << shown << ", no item's picture";
       ++tiles;
     }
   }

@@ -204,15 +204,17 @@ TEST(CloseUpLook, EveryGlyphObjectStandsOutFromTheWall) {
   }
 }
 
-// A target shows the item it takes: its touchable child draws that item's own picture, as an
-// outline where the item goes; its finished frame shows the item (or its outline) in that place.
+// A target shows the item it takes: its touchable child draws that item's own picture (a line
+// glyph, a colour picture or a drawn one), as an outline where the item goes; its finished frame
+// shows the item (or its outline) in that place.
 TEST(CloseUpLook, EveryTargetShowsTheShapeOfItsItem) {
   const rt::SymbolLibrary lib = gameScenes();
   auto draws = [&](const rt::Symbol& s, std::string_view child, int frame, const std::string& icon) {
     for (const rt::ChildSpec& c : s.children) {
       if (c.name != child || !c.spans(frame) || c.symbol.empty()) continue;
       for (const rt::ArtSpec* a : artOf(lib, symbol(lib, c.symbol), 1))
-        if (a->kind == rt::ArtSpec::Kind::Icon && a->icon == icon) return true;
+        if ((a->kind == rt::ArtSpec::Kind::Icon && a->icon == icon) || (a->kind == rt::ArtSpec::Kind::Svg && a->file == icon))
+          return true;
     }
     return false;
   };
