@@ -55,6 +55,9 @@ struct HotspotRow {
   std::string_view flag2;  // ThreeStates: the flag that moves it on from "s1" to "end"
   std::string_view hide1;  // pt1 hidden when this flag is set (displays, pictures: the T)
   std::string_view hide2;  // pt2 hidden when this flag is set
+  // Use-item targets: what a player is told on a tap with nothing selected, in words that point at
+  // the kind of thing wanted without naming the item.
+  std::string_view needs;
 };
 
 // Every row, in the order of the tables they come from.

@@ -21,6 +21,9 @@ class HotspotsHost {
 
   // The inventory item child md<n>, or nullptr; item n is selected when it shows frame 2.
   virtual rt::Clip* itemClip(int n) = 0;
+  // Whether any item is selected: a target tapped with the wrong one says so. A host without
+  // targets (the inspection panel's clue) may leave it.
+  virtual bool anyItemSelected() { return false; }
   virtual void coomonremo() = 0;
   virtual void subtakeInv(rt::DisplayObject* clip, int n) = 0;
 

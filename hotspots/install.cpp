@@ -7,6 +7,7 @@
 #include "hotspots/kinds.h"
 #include "hotspots/scene_check.h"
 #include "inventory/inventory.h"
+#include "inventory/item_table.h"
 #include "rooms/spot_controller.h"
 #include "shell/ads.h"
 #include "state/my_var.h"
@@ -31,6 +32,11 @@ class GameHotspotsHost : public HotspotsHost {
     else context_.trace("hotspots: no flag '" + std::string(name) + "' in the game state");
   }
   rt::Clip* itemClip(int n) override { return context_.inventory ? context_.inventory->itemClip(n) : nullptr; }
+  bool anyItemSelected() override {
+    for (const inv::Item& item : inv::kItems)
+      if (rt::Clip* md = itemClip(item.number); md && md->currentFrame() == 2) return true;
+    return false;
+  }
   void coomonremo() override {
     if (context_.inventory) context_.inventory->coomonremo();
   }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "hotspots/answer.h"
 #include "runtime/button.h"
 #include "runtime/runtime.h"
 
@@ -106,7 +107,7 @@ void UseItemTarget::mc_fun1() {
   const HotspotRow* r = row();
   if (!r) return;
   rt::Clip* item = host_.itemClip(r->item);
-  if (!item || item->currentFrame() != 2) return;  // no item or another one: nothing at all
+  if (!item || item->currentFrame() != 2) return answerNotUsed(*r);  // no state changes
   disarm(r->target, rt::EventType::Tap);
   host_.setFlag(r->flag);
   item->gotoAndStop(1);
@@ -124,6 +125,20 @@ void UseItemTarget::mc_fun1() {
     default: host_.coomonremo(); break;
   }
   gotoAndPlay(2);
+}
+
+// Another item: the target shakes, a puff rises and the line says it does not fit. Nothing
+// selected: the row's words on what the target wants. Only drawing and text change.
+void UseItemTarget::answerNotUsed(const HotspotRow& r) {
+  const bool wrongItem = host_.anyItemSelected();
+  if (wrongItem) {
+    if (rt::DisplayObject* target = child(r.target)) shake(*target);
+    if (rt::DisplayObject* cloud = child("puff")) puff(*cloud);
+  }
+  const std::string_view line = wrongItem ? kDoesNotFit : r.needs;
+  if (line.empty()) return;
+  if (rt::DisplayObject* view = parent(); !view || !say(*view, line))
+    host_.trace("hotspot '" + name + "': its close-up has no answer strip 'say' for \"" + std::string(line) + "\"");
 }
 
 UseItemTarget::~UseItemTarget() { showHiddenItem(); }

@@ -57,6 +57,7 @@ class UseItemTarget : public Hotspot {
   void mc_fun1();  // the tap on the target (`mc2_fun1` for the targets whose child is mc2)
 
  private:
+  void answerNotUsed(const HotspotRow& r);
   void unlockFrame();
   void showHiddenItem();
   rt::Ref<rt::Clip> hiddenItem_;  // the used item, transparent until the unlock frame

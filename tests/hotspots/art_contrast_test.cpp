@@ -1,5 +1,5 @@
 // Every item picture of the hotspots (rewards, pick-ups, the pictures in the displays) stands out
-// from its tile by at least 3:1, and every tile is one item's picture drawn in that item's icon.
+// from its tile or round glint by at least 3:1, and each is one item's picture in that item's icon.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,14 +39,19 @@ TEST(HotspotArt, ItemPicturesStandOutFromTheirTiles) {
       const rt::ArtSpec* picture = nullptr;
       for (rt::ArtId id : tile->art[0]) {
         const rt::ArtSpec& a = lib.art(id);
-        if (a.kind == rt::ArtSpec::Kind::Rect && !back) back = &a;
-        if (a.kind == rt::ArtSpec::Kind::Icon) picture = &a;
+        const bool backing = a.kind == rt::ArtSpec::Kind::Rect || a.kind == rt::ArtSpec::Kind::Ellipse;
+        if (backing && !back) back = &a;
+        if (a.kind == rt::ArtSpec::Kind::Icon || a.kind == rt::ArtSpec::Kind::Svg) picture = &a;
       }
       ASSERT_TRUE(back && picture) << name << "." << c.name << " is not an item on a tile";
-      EXPECT_GE(contrast(back->fill, picture->fill), 3.0) << name << "." << c.name << ": " << picture->icon;
+      const std::string shown = picture->kind == rt::ArtSpec::Kind::Svg ? picture->file : picture->icon;
+      // A line glyph takes its fill; a colour or drawn picture keeps its own colours and outline.
+      if (picture->kind == rt::ArtSpec::Kind::Icon && shown.find(':') == std::string::npos) {
+        EXPECT_GE(contrast(back->fill, picture->fill), 3.0) << name << "." << c.name << ": " << shown;
+      }
       bool anItem = false;
-      for (const inv::Item& item : inv::kItems) anItem = anItem || item.icon == picture->icon;
-      EXPECT_TRUE(anItem) << name << "." << c.name << " shows " << picture->icon << ", no item's picture";
+      for (const inv::Item& item : inv::kItems) anItem = anItem || item.icon == shown;
+      EXPECT_TRUE(anItem) << name << "." << c.name << " shows " << shown << ", no item's picture";
       ++tiles;
     }
   }

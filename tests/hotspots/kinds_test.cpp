@@ -25,6 +25,8 @@ struct FakeHost : HotspotsHost {
   }
   void setFlag(std::string_view n) override { flags[std::string(n)] = true; }
   rt::Clip* itemClip(int) override { return item.get(); }
+  bool otherSelected = false;  // some item other than md<n> is selected
+  bool anyItemSelected() override { return otherSelected || (item && item->currentFrame() == 2); }
   void coomonremo() override { calls.push_back("coomonremo"); }
   void subtakeInv(rt::DisplayObject*, int n) override { calls.push_back("subtakeInv " + std::to_string(n)); }
   void DisabledFunc() override { calls.push_back("lock"); }
@@ -115,6 +117,26 @@ TEST_F(KindsTest, AnItemKeptByATargetTakenAwayMidAnimationIsShownAgain) {
   stage->gotoAndStop(2);
   EXPECT_EQ(stage->child("bone2_hitted"), nullptr);
   EXPECT_EQ(host->item->alpha, 1);
+}
+
+// The wrong item: the target shakes and comes back to rest where it stood, however often it is
+// tapped in the middle of a shake; nothing is called and no flag is set. This stage has no answer
+// strip, which the target reports instead of failing.
+TEST_F(KindsTest, AWrongItemShakesTheTargetBackToItsPlaceAndChangesNothing) {
+  host->otherSelected = true;
+  rt::DisplayObject* mc = stage->find("bone2_hitted.mc");
+  ASSERT_NE(mc, nullptr);
+  const size_t traces = host->traces.size();
+  tapAt(530, 30);
+  runtime->advance(60);
+  EXPECT_NE(mc->x, 0) << "no shake";
+  tapAt(530, 30);
+  runtime->advance(1000);
+  EXPECT_EQ(mc->x, 0);
+  EXPECT_FALSE(host->flag("bone2_hitted"));
+  EXPECT_TRUE(host->calls.empty());
+  ASSERT_EQ(host->traces.size(), traces + 2);
+  EXPECT_NE(host->traces.back().find("That doesn't fit here."), std::string::npos) << host->traces.back();
 }
 
 }  // namespace

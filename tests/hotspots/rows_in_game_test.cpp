@@ -2,10 +2,14 @@
 // script a row, written from the row's parameters, so a new row is tested by being in the table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 #include "app/script/runner.h"
+#include "hotspots/answer.h"
 #include "hotspots/hotspot_table.h"
 #include "rooms/room_table.h"
 #include "rooms/scene_index.h"
@@ -106,6 +110,19 @@ void lockedDuringAnimation(Script& s, int unlock) {
   if (unlock > 3) s.expect("locked true");
 }
 
+// Where a use-item script writes the game's state before its taps, after the tap with nothing
+// selected and after the one with the wrong item.
+struct AnswerDumps {
+  std::filesystem::path before, none, wrong;
+};
+
+AnswerDumps answerDumps(const HotspotRow& r, bool lastOfGroup) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hotspot_answers";
+  std::filesystem::create_directories(dir);
+  const std::string stem = std::string(r.name) + (lastOfGroup ? "_last" : "");
+  return {dir / (stem + "_before.json"), dir / (stem + "_none.json"), dir / (stem + "_wrong.json")};
+}
+
 // A use of a target. `lastOfGroup`: the other flags of a shared item's group are set first.
 std::string useItemScript(const HotspotRow& r, bool lastOfGroup) {
   Script s(r);
@@ -116,11 +133,14 @@ std::string useItemScript(const HotspotRow& r, bool lastOfGroup) {
     for (std::string_view f : r.group)
       if (f != r.flag) s.line("set " + var(f) + " true");
   s.line("give " + std::to_string(wrong)).line("wait 2500").line("give " + std::to_string(n)).line("wait 2500");
-  s.open().at("", "frame 1");
-  // No item, then the wrong one: nothing happens and the selection stays.
+  const AnswerDumps dumps = answerDumps(r, lastOfGroup);
+  s.open().at("", "frame 1").line("dump " + dumps.before.string());
+  // No item, then the wrong one: the target answers, nothing else happens and the selection stays.
   s.line("tap @" + name + "." + tgt).expect("var " + var(r.flag) + " false").at("", "frame 1");
+  s.line("dump " + dumps.none.string());
   s.line("select " + std::to_string(wrong)).line("tap @" + name + "." + tgt);
   s.expect("var " + var(r.flag) + " false").expect("@md" + std::to_string(wrong) + ".frame 2").at("", "frame 1");
+  s.line("dump " + dumps.wrong.string());
   // The right item: the flag, the item's fate, the lock from frame 2 to the unlock frame.
   s.line("select " + std::to_string(n)).line("tap @" + name + "." + tgt);
   s.expect("var " + var(r.flag) + " true");
@@ -223,6 +243,48 @@ std::vector<RowCase> cases() {
 
 class RowInGame : public ::testing::TestWithParam<RowCase> {};
 
+nlohmann::json readDump(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in);
+}
+
+// The object at a dotted path of names in a dump's display tree, or null.
+const nlohmann::json* node(const nlohmann::json& tree, const std::string& path) {
+  const nlohmann::json* at = &tree;
+  std::istringstream parts(path);
+  for (std::string part; std::getline(parts, part, '.');) {
+    if (part == at->value("name", "")) continue;
+    const nlohmann::json* next = nullptr;
+    if (auto children = at->find("children"); children != at->end())
+      for (const nlohmann::json& c : *children)
+        if (c.value("name", "") == part) next = &c;
+    if (!next) return nullptr;
+    at = next;
+  }
+  return at;
+}
+
+// The answers of a target to a tap with nothing and with the wrong item: its words, then "That
+// doesn't fit here." with a puff; the game's state stays as it was, the inventory list included.
+void checkAnswers(const HotspotRow& r, bool lastOfGroup) {
+  const AnswerDumps files = answerDumps(r, lastOfGroup);
+  const nlohmann::json before = readDump(files.before), none = readDump(files.none), wrong = readDump(files.wrong);
+  EXPECT_EQ(before["MyVar"], none["MyVar"]) << "a tap with nothing selected changed the game's state";
+  EXPECT_EQ(before["MyVar"], wrong["MyVar"]) << "a tap with the wrong item changed the game's state";
+  const std::string view = "root.downclip.dor.m" + std::to_string(placeOf(r.name).spot);
+  const std::string target = view + "." + std::string(r.name);
+  for (const auto& [dump, line, puffs] : {std::tuple{&none, r.needs, false}, std::tuple{&wrong, kDoesNotFit, true}}) {
+    SCOPED_TRACE(dump == &none ? "nothing selected" : "the wrong item");
+    const nlohmann::json* say = node((*dump)["tree"], view + ".say");
+    const nlohmann::json* text = node((*dump)["tree"], view + ".say.line");
+    const nlohmann::json* puff = node((*dump)["tree"], target + ".puff");
+    ASSERT_TRUE(say && text && puff) << view << " lacks its answer strip, or the target its puff";
+    EXPECT_EQ(text->value("text", ""), std::string(line));
+    EXPECT_GT(say->value("alpha", 1.0), 0.9) << "the line is not shown";
+    EXPECT_EQ(puff->value("alpha", 1.0) > 0, puffs);
+  }
+}
+
 TEST_P(RowInGame, PlaysAsItsKindSays) {
   const HotspotRow& r = *GetParam().row;
   std::string text;
@@ -234,7 +296,8 @@ TEST_P(RowInGame, PlaysAsItsKindSays) {
     default: text = displayScript(r); break;
   }
   const script::Outcome o = script::runScript(text, std::string(r.name) + ".escape");
-  EXPECT_EQ(o.code, 0) << o.message << "\n--- the script:\n" << text;
+  ASSERT_EQ(o.code, 0) << o.message << "\n--- the script:\n" << text;
+  if (r.kind == Kind::UseItem) checkAnswers(r, GetParam().lastOfGroup);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRow, RowInGame, ::testing::ValuesIn(cases()),
