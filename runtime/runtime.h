@@ -8,7 +8,8 @@
 //  2. due timers, in order of due time, then of creation;
 //  3. tweens; their completions are called in order;
 //  4. on every second tick (30 timeline frames a second): playing timelines advance one frame,
-//     root first, depth first, then the per-frame listeners run;
+//     root first, depth first, then the per-frame listeners run; a clip moved or entered earlier
+//     in the tick stays on the frame it was sent to, so that frame is drawn;
 //  5. the frontend renders if something changed (it asks `changed()`).
 //
 // Frame entries (see Clip) run synchronously and may nest: a script's goto enters its frame before
