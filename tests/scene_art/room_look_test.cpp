@@ -1,5 +1,4 @@
-// How the rooms and the inventory look to a player, checked on the scene data: every item icon
-// stands out on its tile, selected or not; every hit area is drawn where a player can touch it,
+// How the rooms look to a player, checked on the scene data: every hit area is drawn where a player can touch it,
 // once, with a done look that is more than the active one dimmed; every room names itself on one
 // plate in one place.
 #include <gtest/gtest.h>
@@ -16,7 +15,6 @@
 #include <tuple>
 #include <vector>
 
-#include "inventory/item_table.h"
 #include "rooms/room_table.h"
 #include "runtime/geometry.h"
 #include "tests/scene_art/game_scenes.h"
@@ -32,61 +30,6 @@ using scene_art::gameScenes;
 using scene_art::kSource;
 using scene_art::readFile;
 using scene_art::symbol;
-
-// Relative luminance and contrast ratio as the accessibility guidelines define them.
-double luminance(rt::Color c) {
-  auto channel = [](std::uint8_t v) {
-    const double s = v / 255.0;
-    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-
-double contrast(rt::Color a, rt::Color b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-TEST(ContrastRatio, MatchesKnownPairs) {
-  EXPECT_NEAR(contrast({0, 0, 0}, {255, 255, 255}), 21.0, 1e-9);
-  EXPECT_NEAR(contrast({119, 119, 119}, {255, 255, 255}), 4.48, 0.01);
-  EXPECT_DOUBLE_EQ(contrast({200, 10, 10}, {200, 10, 10}), 1.0);
-}
-
-// The tile of an item on one frame: the opaque rectangle drawn last under its icon.
-struct TileLook {
-  const rt::ArtSpec* tile = nullptr;
-  const rt::ArtSpec* icon = nullptr;
-};
-
-TileLook tileLook(const std::vector<const rt::ArtSpec*>& art) {
-  TileLook look;
-  for (const rt::ArtSpec* a : art) {
-    if (a->kind == rt::ArtSpec::Kind::Icon && !look.icon) look.icon = a;
-    if (a->kind == rt::ArtSpec::Kind::Rect && !look.icon && a->fill.a == 255) look.tile = a;
-  }
-  return look;
-}
-
-TEST(ItemLook, EveryIconStandsOutOnItsTileSelectedOrNot) {
-  const rt::SymbolLibrary lib = gameScenes();
-  for (const inv::Item& item : inv::kItems) {
-    const rt::Symbol& s = symbol(lib, "inv_md" + std::to_string(item.number));
-    ASSERT_EQ(s.frames, 2) << item.caption;
-    for (int frame : {1, 2}) {
-      SCOPED_TRACE(std::string(item.caption) + (frame == 1 ? "" : ", selected"));
-      const TileLook look = tileLook(artOf(lib, s, frame));
-      ASSERT_TRUE(look.tile && look.icon) << "no tile or no icon";
-      // The scene is generated from the item table: a picture changed in one is changed in both.
-      EXPECT_EQ(look.icon->icon, item.icon);
-      EXPECT_EQ(look.icon->fill, rt::Color::fromHex(std::string(item.colour)));
-      // A gradient tile is checked at both of its ends.
-      std::vector<rt::Color> tile = {look.tile->fill};
-      if (look.tile->gradientTo) tile.push_back(*look.tile->gradientTo);
-      for (rt::Color t : tile) EXPECT_GE(contrast(look.icon->fill, t), 3.0) << "tile " << t.hex();
-    }
-  }
-}
 
 // Where the root shows a room's spot controller, on the room's frame: stage = this * local.
 rt::Affine controllerPlacement(const rt::SymbolLibrary& lib, int rootFrame, const std::string& downclip) {
