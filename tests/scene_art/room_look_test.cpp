@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -182,6 +183,59 @@ TEST(RoomLook, NothingInARoomCoversItsNamePlate) {
       EXPECT_FALSE(cover.intersects(plate->box)) << room.label << ": " << c.name << " lies over the name plate (" << cover.x << ", " << cover.y << ", " << cover.w << " x " << cover.h << " against " << plate->box.x << ", " << plate->box.y << ", " << plate->box.w << " x " << plate->box.h << ")";
     }
   }
+}
+
+// The windows of the room backgrounds (scenes/art/room_*.svg), in stage units: the light comes in
+// there, and nothing the room places may stand in front of them.
+const std::map<std::string, rt::Rect> kWindows = {
+    {"main", {138, 80, 100, 165}}, {"f1", {555, 60, 115, 185}}, {"f2", {315, 65, 145, 130}},
+    {"f3", {585, 80, 105, 160}},   {"f4", {130, 75, 115, 175}}, {"f5", {575, 70, 120, 160}},
+    {"f6", {455, 60, 160, 110}},   {"f7", {360, 55, 170, 155}},
+};
+
+// What a symbol covers on any of its frames, its children on any frame included.
+rt::Rect coverOnAnyFrame(const rt::SymbolLibrary& lib, const rt::Symbol& s) {
+  rt::Rect r;
+  for (int f = 1; f <= s.frames; ++f)
+    for (const rt::ArtSpec* a : artOf(lib, s, f)) r = r.united(a->box);
+  for (const rt::ChildSpec& c : s.children) {
+    if (c.symbol.empty()) continue;
+    const rt::Affine m = rt::Affine::fromPlacement(c.x, c.y, c.scaleX, c.scaleY, c.rotation);
+    r = r.united(m.mapRect(coverOnAnyFrame(lib, symbol(lib, c.symbol))));
+  }
+  return r;
+}
+
+// The state displays and pick-up pictures are part of the room: inside its area above the banner,
+// clear of its name plate and its windows, and never over an object a player touches.
+TEST(RoomLook, EveryDisplayStandsInTheRoomClearOfThePlateTheWindowsAndTheObjects) {
+  const rt::SymbolLibrary lib = gameScenes();
+  int displays = 0;
+  for (const game::rooms::RoomInfo& room : game::rooms::kRooms) {
+    const std::string label(room.label);
+    const rt::Symbol& view = symbol(lib, "room_" + label);
+    const rt::ArtSpec* plate = nullptr;
+    for (const rt::ArtSpec* a : artOf(lib, view, 1))
+      if (a->kind == rt::ArtSpec::Kind::Text) plate = a;
+    ASSERT_NE(plate, nullptr) << label;
+    const auto spots = placedSpots(lib, room);
+    for (const rt::ChildSpec& c : view.children) {
+      if (c.name.rfind("show_", 0) != 0 && c.name.rfind("pic_", 0) != 0) continue;
+      ++displays;
+      SCOPED_TRACE(label + " " + c.name);
+      const rt::Rect r = rt::Affine::fromPlacement(c.x, c.y, c.scaleX, c.scaleY, c.rotation)
+                             .mapRect(coverOnAnyFrame(lib, symbol(lib, c.symbol)));
+      EXPECT_GE(r.x, 84);
+      EXPECT_LE(r.x + r.w, 800);
+      EXPECT_GE(r.y, 50);
+      EXPECT_LE(r.y + r.h, 430);
+      EXPECT_FALSE(r.intersects(plate->box)) << "over the name plate";
+      EXPECT_FALSE(r.intersects(kWindows.at(label))) << "in front of the window";
+      for (const PlacedSpot& p : spots)
+        EXPECT_FALSE(r.intersects(p.onStage[0])) << "over " << p.where;
+    }
+  }
+  EXPECT_EQ(displays, 33);
 }
 
 }  // namespace
