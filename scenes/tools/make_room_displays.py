@@ -199,7 +199,7 @@ def symbol_text(name, sym):
     """One symbol block as the scene files write it: a field a line, an art piece a line."""
     lines = [f'    "{name}": {{']
     fields = []
-    for key in ("frames", "labels", "behaviour", "autoplay"):
+    for key in ("frames", "labels", "behaviour", "autoplay", "hit"):
         if key in sym:
             fields.append(f'      "{key}": {json.dumps(sym[key])}')
     art = ",\n".join("        " + json.dumps(a) for a in sym["art"])
