@@ -238,4 +238,48 @@ TEST(RoomLook, EveryDisplayStandsInTheRoomClearOfThePlateTheWindowsAndTheObjects
   EXPECT_EQ(displays, 33);
 }
 
+// The pictures a symbol draws on any frame, its children's too: icons and svg files, the light's
+// glow left out.
+void picturesOf(const rt::SymbolLibrary& lib, const rt::Symbol& s, std::set<std::string>& out) {
+  for (int f = 1; f <= s.frames; ++f)
+    for (const rt::ArtSpec* a : artOf(lib, s, f)) {
+      if (a->kind == rt::ArtSpec::Kind::Icon && a->icon != "check-mark") out.insert(a->icon);
+      if (a->kind == rt::ArtSpec::Kind::Svg && a->file != "art/halo.svg") out.insert(a->file);
+    }
+  for (const rt::ChildSpec& c : s.children)
+    if (!c.symbol.empty()) picturesOf(lib, symbol(lib, c.symbol), out);
+}
+
+// Each object a player can open is drawn once in its room: no other object, display, picture or
+// the background shows the same picture there.
+TEST(RoomLook, NoObjectIsDrawnTwiceInItsRoom) {
+  const rt::SymbolLibrary lib = gameScenes();
+  for (const game::rooms::RoomInfo& room : game::rooms::kRooms) {
+    const std::string label(room.label);
+    std::map<std::string, std::string> owner;  // picture -> who draws it
+    auto claim = [&](const std::string& who, const rt::Symbol& s) {
+      std::set<std::string> pictures;
+      picturesOf(lib, s, pictures);
+      for (const std::string& p : pictures) {
+        auto [it, fresh] = owner.emplace(p, who);
+        EXPECT_TRUE(fresh || it->second == who) << label << ": " << p << " drawn by " << it->second << " and " << who;
+      }
+    };
+    const auto spots = placedSpots(lib, room);
+    for (const PlacedSpot& s : spots) claim(s.where, *s.area);
+    const rt::Symbol& view = symbol(lib, "room_" + label);
+    // The background and the displays may repeat their own pieces (the candles), not an object's.
+    std::set<std::string> objects;
+    for (const auto& [p, who] : owner) objects.insert(p);
+    std::set<std::string> rest;
+    for (const rt::ArtSpec* a : artOf(lib, view, 1)) {
+      if (a->kind == rt::ArtSpec::Kind::Icon) rest.insert(a->icon);
+      if (a->kind == rt::ArtSpec::Kind::Svg) rest.insert(a->file);
+    }
+    for (const rt::ChildSpec& c : view.children)
+      if (!c.symbol.empty()) picturesOf(lib, symbol(lib, c.symbol), rest);
+    for (const std::string& p : rest) EXPECT_FALSE(objects.count(p)) << label << ": " << p << " is an object's picture";
+  }
+}
+
 }  // namespace
