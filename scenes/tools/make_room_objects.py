@@ -243,6 +243,15 @@ def fit(pieces, w, h):
     of an object is what a touch reaches."""
     def box(p):
         return p.get("rect") or p.get("ellipse") or p["box"]
+
+    def clamp(p):
+        # A glow is light on the wall: it is cut to the box rather than shrinking the object.
+        if p.get("svg") != "art/halo.svg":
+            return p
+        x, y, bw, bh = p["box"]
+        x0, y0 = max(0, x), max(0, y)
+        return dict(p, box=[x0, y0, min(w, x + bw) - x0, min(h, y + bh) - y0])
+    pieces = [clamp(p) for p in pieces]
     x0 = min(box(p)[0] for p in pieces)
     y0 = min(box(p)[1] for p in pieces)
     x1 = max(box(p)[0] + box(p)[2] for p in pieces)
