@@ -166,7 +166,8 @@ struct Reading {
 
 TEST(ItemPicture, EveryPictureStandsOutOnItsTileSelectedOrNot) {
   const rt::SymbolLibrary lib = gameScenes();
-  const platform::ArtSources sources = platform::ArtSources::defaults();
+  platform::ArtSources sources = platform::ArtSources::defaults();
+  sources.rasters.clear();  // every picture painted afresh, nothing kept between runs
   if (!std::filesystem::exists(sources.iconSets.at("noto"))) GTEST_SKIP() << "the colour picture set is not installed";
   const int perFrame = kPerRow * (480 / kCell);
   for (int frame : {1, 2}) {
