@@ -11,7 +11,8 @@ lock to open or a second copy of an object of the room.
 Only those symbol blocks of scenes/hotspots/<room>.json are written, in place: every other symbol
 of those files is left as it stands, byte for byte. Instance names, frame counts, labels and the
 frames of the children stay what the hotspot table asks for.
-Run from the repository root:  python3 scenes/tools/make_room_displays.py
+scenes/tools/make_hotspots.py still writes these blocks and the rooms' children its own way: run
+this after it. Run from the repository root:  python3 scenes/tools/make_room_displays.py
 """
 import json
 import pathlib

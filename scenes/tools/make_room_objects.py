@@ -7,7 +7,8 @@ shadow under it.
 Frame 1 is the object as it stands; frame 2, once its close-up has nothing more to give, the same
 object with a small green tick beside it. The box of each hit area (its first, transparent rect)
 is kept, so the spots stay where scenes/placement.md puts them. Only the d<k> symbols are written,
-in place. Run from the repository root:  python3 scenes/tools/make_room_objects.py
+in place, after scenes/tools/make_hotspots.py (which writes the spots' placement). Run from the
+repository root:  python3 scenes/tools/make_room_objects.py
 """
 import json
 import pathlib
