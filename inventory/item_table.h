@@ -14,8 +14,10 @@ struct Item {
   int number;              // 1 to 72: md<N>, caption frame N, pick-up sprite frame N
   std::string_view flag;   // the MyVar flag set by its pick-up (ends in _taken)
   std::string_view caption;
-  std::string_view icon;   // name in the game-icons set
-  std::string_view colour; // #rrggbb the icon is painted in
+  // A colour picture of the Noto set ("noto:bone") or one of our own drawings in that style
+  // ("art/item_pipe.svg"); the inventory tile, the caption and the pick-up sprite all show it.
+  std::string_view picture;
+  std::string_view colour; // #rrggbb, the item's main colour, for art that tints by item
 };
 
 inline constexpr int kItemCount = 72;

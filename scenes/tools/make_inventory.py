@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes scenes/inventory/inventory.json from the item table in inventory/item_table.cpp.
+"""Writes scenes/inventory/inventory.json and the item stickers scenes/art/items/*.svg from the item
+table in inventory/item_table.cpp.
 
 The file holds the inventory strip `pannals` (arrows, the scrolling `content` with the slot markers
 nn0.. and the item clips md1..md72), the caption `ntxt`, the pick-up sprite `called` and its burst
@@ -12,9 +13,12 @@ Geometry (units of `pannals`, which the root places at stage (0, 50)):
     the window;
   - opaque covers over the top bar part of the strip (y -50..2) and its foot (y 336..430) hide the
     slots of the other pages, and take their touches, since the display tree does not clip;
-  - an item clip is drawn centred on its origin, 54 units with its tile. Selected, the tile is lifted
-    2 units over its shadow and ringed in the accent colour: the tile keeps its dark fill, so every
-    icon keeps its contrast (at least 3:1 against both tiles, which the tests check);
+  - an item clip is drawn centred on its origin, 50 units with its tile, its slot marker 52 (54 with
+    its ring), so the fifth slot ends at 335.6, inside the window. Selected, the tile is lifted 2
+    units over its shadow and ringed in the accent colour; it keeps its dark fill;
+  - each picture is drawn as a sticker (scenes/art/sticker_*.svg, written here): the item's picture over a
+    pale rim that follows its outline, so the outline stands out from the dark tile by 3:1 whatever
+    the picture's own colours (the tests measure it on the painted pixels);
   - `Up_Arr` pages on to later items, which lie further down the strip, so it stands at the foot of
     the strip and points down; `Down_Arr` pages back to earlier ones and stands at the top, pointing
     up.
@@ -33,7 +37,7 @@ import re
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 TABLE = ROOT / "inventory" / "item_table.cpp"
 OUT = ROOT / "scenes" / "inventory" / "inventory.json"
-ICONS = ROOT / "node_modules" / "@iconify-json" / "game-icons" / "icons.json"
+PICTURE_SETS = ROOT / "node_modules" / "@iconify-json"
 
 SLOT_MARKERS = 32
 SLOT_X = 42
@@ -41,30 +45,96 @@ SLOT_Y0 = 31
 SLOT_PITCH = 69.4          # 347 / 5
 ITEM_COUNT = 72
 
-ROW = re.compile(r'\{(\d+), "(\w+)", "([^"]+)", "([a-z0-9-]+)", "(#[0-9a-f]{6})"\}')
+ROW = re.compile(r'\{(\d+), "(\w+)", "([^"]+)", "([a-z0-9:/._-]+)", "(#[0-9a-f]{6})"\}')
 
 # The item tile, normal and selected (lifted): fill, gradient end. Icons are checked against these.
 TILE = ("#1c2438", "#121828")
-TILE_SELECTED = ("#263050", "#1a2238")
+TILE_SELECTED = ("#222c46", "#161d30")
 ACCENT = "#ffc46b"
-TILE_HALF = 27
+TILE_HALF = 25
+PICTURE_HALF = 21
+MARKER_HALF = 26   # the slot marker's ring, stroke included 27: the fifth slot ends at 335.6
 LIFT = 2
 
 
 def read_items():
-    items = [dict(zip(("number", "flag", "caption", "icon", "colour"), m.groups()))
+    items = [dict(zip(("number", "flag", "caption", "picture", "colour"), m.groups()))
              for m in ROW.finditer(TABLE.read_text())]
     for i in items:
         i["number"] = int(i["number"])
     numbers = [i["number"] for i in items]
     if numbers != list(range(1, ITEM_COUNT + 1)):
         raise SystemExit(f"{TABLE}: expected items 1 to {ITEM_COUNT} in order, found {numbers}")
-    if ICONS.exists():
-        known = json.loads(ICONS.read_text())["icons"]
-        missing = [i["icon"] for i in items if i["icon"] not in known]
-        if missing:
-            raise SystemExit(f"unknown icons: {missing}")
+    missing = [i["picture"] for i in items if not picture_exists(i["picture"])]
+    if missing:
+        raise SystemExit(f"unknown pictures: {missing}")
     return items
+
+
+def picture_exists(picture):
+    if picture.startswith("art/"):
+        return (ROOT / "scenes" / picture).exists()
+    prefix, _, name = picture.partition(":")
+    file = PICTURE_SETS / prefix / "icons.json"
+    return not file.exists() or name in json.loads(file.read_text())["icons"]
+
+
+# The inventory draws each picture as a sticker: the picture over a pale rim that follows its
+# outline, so that dark and light pictures alike stand out from the dark tile.
+RIM = "#f4ead4"
+RIM_WIDTH = 12         # in the pictures' 128-unit squares
+STICKERS = "art"      # written as art/sticker_NN_caption.svg
+
+
+def picture_body(picture):
+    """The SVG elements of a picture in a 128 x 128 square."""
+    if picture.startswith("art/"):
+        text = (ROOT / "scenes" / picture).read_text()
+        view = re.search(r'viewBox="([^"]+)"', text).group(1).split()
+        inner = re.sub(r"^.*?<svg[^>]*>|</svg>\s*$", "", text, flags=re.S)
+        x, y, w, h = (float(v) for v in view)
+        return f'<g transform="scale({128 / w} {128 / h}) translate({-x} {-y})">{inner}</g>'
+    prefix, _, name = picture.partition(":")
+    icons = json.loads((PICTURE_SETS / prefix / "icons.json").read_text())
+    return icons["icons"][name]["body"]
+
+
+def silhouette(body):
+    """The body as one flat shape in the rim's colour, RIM_WIDTH wider all round: each shape keeps
+    its outline, a stroked line grows by the rim on both sides, definitions are left out."""
+    body = re.sub(r"<(linearGradient|radialGradient|clipPath|mask)\b.*?</\1>", "", body, flags=re.S)
+
+    def shape(m):
+        tag, attrs, end = m.group(1), m.group(2), m.group(3)
+        get = lambda name: (re.search(rf'\s{name}="([^"]*)"', attrs) or [None, None])[1]
+        fill, stroke, width = get("fill"), get("stroke"), get("stroke-width")
+        attrs = re.sub(r'\s(fill|stroke|stroke-width|opacity|fill-opacity|stroke-opacity|id|style)="[^"]*"', "", attrs)
+        own = float(width) if stroke and stroke != "none" and width else (1 if stroke and stroke != "none" else 0)
+        keep = ' fill="none"' if fill == "none" else ""
+        return f'<{tag}{attrs}{keep} stroke-width="{own + RIM_WIDTH:g}"{end}'
+
+    body = re.sub(r"<(path|rect|circle|ellipse|polygon|polyline|line)\b([^>]*?)(/?>)", shape, body)
+    # Groups pass colours down to their shapes: the rim's own colours must reach them instead.
+    return re.sub(r"<g\b([^>]*)>", lambda m: "<g" + re.sub(
+        r'\s(fill|stroke|stroke-width|opacity|fill-opacity|stroke-opacity|style)="[^"]*"', "", m.group(1)) + ">", body)
+
+
+def sticker(item):
+    """Writes the item's sticker and gives its path below the scenes folder."""
+    body = picture_body(item["picture"])
+    pad = RIM_WIDTH / 2 + 1
+    svg = (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{-pad} {-pad} {128 + 2 * pad} {128 + 2 * pad}">'
+           f'<g fill="{RIM}" stroke="{RIM}" stroke-width="{RIM_WIDTH}" stroke-linejoin="round">{silhouette(body)}</g>'
+           f"{body}</svg>\n")
+    slug = re.sub(r"[^a-z0-9]+", "_", item["caption"].lower()).strip("_")
+    path = f"{STICKERS}/sticker_{item['number']:02d}_{slug}.svg"
+    (ROOT / "scenes" / path).write_text(svg)
+    return path
+
+
+def picture(item, box, **extra):
+    """An item's sticker as an art piece."""
+    return dict({"svg": item["sticker"], "box": box}, **extra)
 
 
 def badge(item, box):
@@ -73,26 +143,26 @@ def badge(item, box):
     if not m:
         return []
     x, y, w, h = box
-    return [{"text": m.group(1), "box": [x, y + h * 0.28, w, h * 0.44], "size": round(h * 0.36),
+    return [{"text": m.group(1), "box": [x, y + h * 0.28, w, h * 0.44], "size": max(16, round(h * 0.36)),
              "fill": "#1a1208", "align": "center", "bold": True}]
 
 
 def item_symbol(item):
     h = TILE_HALF
-    icon = {"icon": item["icon"], "box": [-22, -22, 44, 44], "fill": item["colour"]}
-    lifted = dict(icon, box=[-22, -22 - LIFT, 44, 44])
+    pic = picture(item, [-PICTURE_HALF, -PICTURE_HALF, 2 * PICTURE_HALF, 2 * PICTURE_HALF])
+    lifted = dict(pic, box=[-PICTURE_HALF, -PICTURE_HALF - LIFT, 2 * PICTURE_HALF, 2 * PICTURE_HALF])
     return {
         "frames": 2,
         "autoplay": False,
         "hit": [-h, -h, 2 * h, 2 * h],
         "art": [
-            {"rect": [-h, -h, 2 * h, 2 * h], "fill": TILE[0], "to": TILE[1], "radius": 12,
+            {"rect": [-h, -h, 2 * h, 2 * h], "fill": TILE[0], "to": TILE[1], "radius": 11,
              "stroke": "#ffffff33", "strokeWidth": 1, "frames": [1, 1]},
-            dict(icon, frames=[1, 1]),
-        ] + [dict(b, frames=[1, 1]) for b in badge(item, icon["box"])] + [
-            {"rect": [-h + 1, -h + 3, 2 * h - 2, 2 * h - 2], "fill": "#00000088", "radius": 12, "frames": [2, 2]},
+            dict(pic, frames=[1, 1]),
+        ] + [dict(b, frames=[1, 1]) for b in badge(item, pic["box"])] + [
+            {"rect": [-h + 1, -h + 2, 2 * h - 2, 2 * h - 2], "fill": "#00000088", "radius": 11, "frames": [2, 2]},
             {"rect": [-h, -h - LIFT, 2 * h, 2 * h], "fill": TILE_SELECTED[0], "to": TILE_SELECTED[1],
-             "radius": 12, "stroke": ACCENT, "strokeWidth": 3, "frames": [2, 2]},
+             "radius": 11, "stroke": ACCENT, "strokeWidth": 2, "frames": [2, 2]},
             dict(lifted, frames=[2, 2]),
         ] + [dict(b, frames=[2, 2]) for b in badge(item, lifted["box"])],
     }
@@ -114,10 +184,10 @@ def scene(items):
         "frames": 2,
         "autoplay": False,
         "art": [
-            {"rect": [-28, -28, 56, 56], "fill": "#ffffff0a", "radius": 13, "stroke": "#ffffff26",
-             "strokeWidth": 1, "frames": [1, 1]},
-            {"rect": [-30, -30, 60, 60], "fill": "#ffc46b40", "radius": 14, "stroke": ACCENT,
-             "strokeWidth": 2, "frames": [2, 2]},
+            {"rect": [-MARKER_HALF, -MARKER_HALF, 2 * MARKER_HALF, 2 * MARKER_HALF], "fill": "#ffffff0a",
+             "radius": 12, "stroke": "#ffffff26", "strokeWidth": 1, "frames": [1, 1]},
+            {"rect": [-MARKER_HALF, -MARKER_HALF, 2 * MARKER_HALF, 2 * MARKER_HALF], "fill": "#ffc46b40",
+             "radius": 12, "stroke": ACCENT, "strokeWidth": 2, "frames": [2, 2]},
         ],
     }
     symbols["inv_content"] = {"children": content_children}
@@ -152,8 +222,7 @@ def scene(items):
                     "stroke": "#f2a33a88", "strokeWidth": 1, "frames": [1, ITEM_COUNT]}]
     for item in items:
         n = item["number"]
-        caption_art.append({"icon": item["icon"], "box": [10, 5, 24, 24], "fill": item["colour"],
-                            "frames": [n, n]})
+        caption_art.append(picture(item, [8, 3, 28, 28], frames=[n, n]))
         caption_art.append({"text": item["caption"], "box": [40, 6, 182, 24], "size": 18,
                             "fill": "#ffffff", "align": "left", "bold": True, "wrap": False,
                             "frames": [n, n]})
@@ -163,8 +232,7 @@ def scene(items):
     called_art = [{"svg": "art/halo.svg", "box": [-60, -60, 120, 120]}]
     for item in items:
         n = item["number"]
-        called_art.append({"icon": item["icon"], "box": [-52, -52, 104, 104],
-                           "fill": item["colour"], "frames": [n, n]})
+        called_art.append(picture(item, [-52, -52, 104, 104], frames=[n, n]))
         called_art += [dict(b, frames=[n, n]) for b in badge(item, [-52, -52, 104, 104])]
     symbols["called"] = {"frames": ITEM_COUNT, "autoplay": False, "art": called_art}
     symbols["drops"] = {"art": [{"svg": "art/burst.svg", "box": [-90, -90, 180, 180]}]}
@@ -173,6 +241,11 @@ def scene(items):
 
 def main():
     items = read_items()
+    (ROOT / "scenes" / STICKERS).mkdir(parents=True, exist_ok=True)
+    for old in (ROOT / "scenes" / STICKERS).glob("sticker_*.svg"):
+        old.unlink()
+    for item in items:
+        item["sticker"] = sticker(item)
     text = ("// Generated by scenes/tools/make_inventory.py from inventory/item_table.cpp: edit those.\n"
             "// The inventory strip, the item caption, the pick-up sprite and its burst of light.\n")
     text += json.dumps(scene(items), indent=1) + "\n"

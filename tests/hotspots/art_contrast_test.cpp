@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "hotspots/hotspot_table.h"
 #include "inventory/item_table.h"
 #include "runtime/scene_loader.h"
 #include "shell/game.h"
@@ -25,12 +28,16 @@ double contrast(rt::Color a, rt::Color b) {
   return (la + 0.05) / (lb + 0.05);
 }
 
+bool inRoomView(const std::string& symbol) {
+  return symbol.rfind("hs_show_", 0) == 0 || symbol.rfind("hs_pic_", 0) == 0;
+}
+
 TEST(HotspotArt, ItemPicturesStandOutFromTheirTiles) {
   game::Game game(rt::Services{});
   const rt::SymbolLibrary lib = rt::loadScenes(game::scenesFolder(), game.behaviours());
   int tiles = 0;
   for (const auto& [name, symbol] : lib.symbols()) {
-    if (name.rfind("hs_", 0) != 0) continue;
+    if (name.rfind("hs_", 0) != 0 || inRoomView(name)) continue;
     for (const rt::ChildSpec& c : symbol.children) {
       if (c.name != "pt1" && c.name != "pt2") continue;
       const rt::Symbol* tile = lib.find(c.symbol);
@@ -50,12 +57,45 @@ TEST(HotspotArt, ItemPicturesStandOutFromTheirTiles) {
         EXPECT_GE(contrast(back->fill, picture->fill), 3.0) << name << "." << c.name << ": " << shown;
       }
       bool anItem = false;
-      for (const inv::Item& item : inv::kItems) anItem = anItem || item.icon == shown;
+      for (const inv::Item& item : inv::kItems) anItem = anItem || item.picture == shown;
       EXPECT_TRUE(anItem) << name << "." << c.name << " shows " << shown << ", no item's picture";
       ++tiles;
     }
   }
-  EXPECT_GE(tiles, 60);  // the rewards, the pick-ups and the pictures in the rooms
+  EXPECT_GE(tiles, 40);  // the rewards and the pick-ups of the close-ups
+}
+
+// In the room views a reward still waiting rests in the room as the item itself: its own picture,
+// no tile, no frame, nothing that looks like a control.
+TEST(HotspotArt, TheRoomsShowEachWaitingRewardAsTheItemItself) {
+  game::Game game(rt::Services{});
+  const rt::SymbolLibrary lib = rt::loadScenes(game::scenesFolder(), game.behaviours());
+  int pictures = 0;
+  for (const game::hotspots::HotspotRow& row : game::hotspots::hotspotRows()) {
+    const std::string name = "hs_" + std::string(row.name);
+    if (!inRoomView(name)) continue;
+    const rt::Symbol* symbol = lib.find(name);
+    ASSERT_NE(symbol, nullptr) << name;
+    for (const auto& [child, hiddenBy] : {std::pair{"pt1", row.hide1}, std::pair{"pt2", row.hide2}}) {
+      if (hiddenBy.empty()) continue;
+      const inv::Item* item = inv::itemByFlag(hiddenBy);
+      ASSERT_NE(item, nullptr) << name << ": " << hiddenBy;
+      const rt::ChildSpec* c = nullptr;
+      for (const rt::ChildSpec& k : symbol->children)
+        if (k.name == child) c = &k;
+      ASSERT_NE(c, nullptr) << name << " has no " << child;
+      std::vector<std::string> shown;
+      for (rt::ArtId id : lib.find(c->symbol)->art[0]) {
+        const rt::ArtSpec& a = lib.art(id);
+        if (a.kind == rt::ArtSpec::Kind::Icon) shown.push_back(a.icon);
+        if (a.kind == rt::ArtSpec::Kind::Svg) shown.push_back(a.file);
+        EXPECT_NE(a.kind, rt::ArtSpec::Kind::Rect) << name << "." << child << " stands on a tile";
+      }
+      EXPECT_EQ(shown, std::vector<std::string>{std::string(item->picture)}) << name << "." << child;
+      ++pictures;
+    }
+  }
+  EXPECT_EQ(pictures, 28);  // 21 displays with a reward (one of them two) and 6 pick-up pictures
 }
 
 }  // namespace

@@ -332,9 +332,9 @@ TEST(PanelScenes, EachEnlargedItemIsTheItemsIcon) {
     bool found = false;
     for (rt::ArtId id : s->art[0]) {
       const rt::ArtSpec& a = lib.art(id);
-      if (a.kind == rt::ArtSpec::Kind::Icon && a.icon == item->icon && a.box.w >= 150) found = true;
+      if ((a.icon == item->picture || a.file == item->picture) && a.box.w >= 150) found = true;
     }
-    EXPECT_TRUE(found) << s->name << " does not show " << item->icon << " large on its frame 1";
+    EXPECT_TRUE(found) << s->name << " does not show " << item->picture << " large on its frame 1";
   }
 }
 

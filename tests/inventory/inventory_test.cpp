@@ -323,6 +323,28 @@ TEST_F(InventoryTest, OnlyTheItemsOfTheShownPageCanBeTouched) {
   for (int n = 1; n <= 12; ++n) EXPECT_EQ(touchable(n), n >= 6 && n <= 10) << "item " << n << " on the second page";
 }
 
+// Every tile of a page shows whole, selected (lifted and ringed) or not, its slot's marker too:
+// the covers over the other pages cut nothing of the first and the fifth.
+TEST_F(InventoryTest, EveryTileOfAPageShowsWholeBetweenTheCovers) {
+  enterWith({1, 2, 3, 4, 5, 6});
+  const rt::DisplayObject& panel = rootClip("pannals");
+  const rt::Rect top = panel.child("cover_top")->stageBounds();
+  const rt::Rect foot = panel.child("cover_foot")->stageBounds();
+  for (int k = 0; k < 5; ++k) {
+    const int n = k + 1;
+    for (bool chosen : {false, true}) {
+      if (chosen) touch(md(n));
+      for (const rt::DisplayObject* o : {static_cast<const rt::DisplayObject*>(&md(n)),
+                                         static_cast<const rt::DisplayObject*>(&nn(k))}) {
+        const rt::Rect b = o->stageBounds();
+        EXPECT_GE(b.y, top.y + top.h) << "slot " << k << (chosen ? ", selected" : "");
+        EXPECT_LE(b.y + b.h, foot.y) << "slot " << k << (chosen ? ", selected" : "");
+      }
+      if (chosen) touch(md(n));
+    }
+  }
+}
+
 // ---- End of the game -----------------------------------------------------------------------------
 
 TEST_F(InventoryTest, AfterTheFinalDoorAPressDoesNothing) {

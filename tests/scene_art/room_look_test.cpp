@@ -1,5 +1,4 @@
-// How the rooms and the inventory look to a player, checked on the scene data: every item icon
-// stands out on its tile, selected or not; every hit area is drawn where a player can touch it,
+// How the rooms look to a player, checked on the scene data: every hit area is drawn where a player can touch it,
 // once, with a done look that is more than the active one dimmed; every room names itself on one
 // plate in one place.
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -16,7 +16,6 @@
 #include <tuple>
 #include <vector>
 
-#include "inventory/item_table.h"
 #include "rooms/room_table.h"
 #include "runtime/geometry.h"
 #include "tests/scene_art/game_scenes.h"
@@ -32,61 +31,6 @@ using scene_art::gameScenes;
 using scene_art::kSource;
 using scene_art::readFile;
 using scene_art::symbol;
-
-// Relative luminance and contrast ratio as the accessibility guidelines define them.
-double luminance(rt::Color c) {
-  auto channel = [](std::uint8_t v) {
-    const double s = v / 255.0;
-    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-
-double contrast(rt::Color a, rt::Color b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-TEST(ContrastRatio, MatchesKnownPairs) {
-  EXPECT_NEAR(contrast({0, 0, 0}, {255, 255, 255}), 21.0, 1e-9);
-  EXPECT_NEAR(contrast({119, 119, 119}, {255, 255, 255}), 4.48, 0.01);
-  EXPECT_DOUBLE_EQ(contrast({200, 10, 10}, {200, 10, 10}), 1.0);
-}
-
-// The tile of an item on one frame: the opaque rectangle drawn last under its icon.
-struct TileLook {
-  const rt::ArtSpec* tile = nullptr;
-  const rt::ArtSpec* icon = nullptr;
-};
-
-TileLook tileLook(const std::vector<const rt::ArtSpec*>& art) {
-  TileLook look;
-  for (const rt::ArtSpec* a : art) {
-    if (a->kind == rt::ArtSpec::Kind::Icon && !look.icon) look.icon = a;
-    if (a->kind == rt::ArtSpec::Kind::Rect && !look.icon && a->fill.a == 255) look.tile = a;
-  }
-  return look;
-}
-
-TEST(ItemLook, EveryIconStandsOutOnItsTileSelectedOrNot) {
-  const rt::SymbolLibrary lib = gameScenes();
-  for (const inv::Item& item : inv::kItems) {
-    const rt::Symbol& s = symbol(lib, "inv_md" + std::to_string(item.number));
-    ASSERT_EQ(s.frames, 2) << item.caption;
-    for (int frame : {1, 2}) {
-      SCOPED_TRACE(std::string(item.caption) + (frame == 1 ? "" : ", selected"));
-      const TileLook look = tileLook(artOf(lib, s, frame));
-      ASSERT_TRUE(look.tile && look.icon) << "no tile or no icon";
-      // The scene is generated from the item table: a picture changed in one is changed in both.
-      EXPECT_EQ(look.icon->icon, item.icon);
-      EXPECT_EQ(look.icon->fill, rt::Color::fromHex(std::string(item.colour)));
-      // A gradient tile is checked at both of its ends.
-      std::vector<rt::Color> tile = {look.tile->fill};
-      if (look.tile->gradientTo) tile.push_back(*look.tile->gradientTo);
-      for (rt::Color t : tile) EXPECT_GE(contrast(look.icon->fill, t), 3.0) << "tile " << t.hex();
-    }
-  }
-}
 
 // Where the root shows a room's spot controller, on the room's frame: stage = this * local.
 rt::Affine controllerPlacement(const rt::SymbolLibrary& lib, int rootFrame, const std::string& downclip) {
@@ -238,6 +182,103 @@ TEST(RoomLook, NothingInARoomCoversItsNamePlate) {
       const rt::Rect cover = m.mapRect(coverOf(lib, symbol(lib, c.symbol)));
       EXPECT_FALSE(cover.intersects(plate->box)) << room.label << ": " << c.name << " lies over the name plate (" << cover.x << ", " << cover.y << ", " << cover.w << " x " << cover.h << " against " << plate->box.x << ", " << plate->box.y << ", " << plate->box.w << " x " << plate->box.h << ")";
     }
+  }
+}
+
+// The windows of the room backgrounds (scenes/art/room_*.svg), in stage units: the light comes in
+// there, and nothing the room places may stand in front of them.
+const std::map<std::string, rt::Rect> kWindows = {
+    {"main", {138, 80, 100, 165}}, {"f1", {555, 60, 115, 185}}, {"f2", {315, 65, 145, 130}},
+    {"f3", {585, 80, 105, 160}},   {"f4", {130, 75, 115, 175}}, {"f5", {575, 70, 120, 160}},
+    {"f6", {455, 60, 160, 110}},   {"f7", {360, 55, 170, 155}},
+};
+
+// What a symbol covers on any of its frames, its children on any frame included.
+rt::Rect coverOnAnyFrame(const rt::SymbolLibrary& lib, const rt::Symbol& s) {
+  rt::Rect r;
+  for (int f = 1; f <= s.frames; ++f)
+    for (const rt::ArtSpec* a : artOf(lib, s, f)) r = r.united(a->box);
+  for (const rt::ChildSpec& c : s.children) {
+    if (c.symbol.empty()) continue;
+    const rt::Affine m = rt::Affine::fromPlacement(c.x, c.y, c.scaleX, c.scaleY, c.rotation);
+    r = r.united(m.mapRect(coverOnAnyFrame(lib, symbol(lib, c.symbol))));
+  }
+  return r;
+}
+
+// The state displays and pick-up pictures are part of the room: inside its area above the banner,
+// clear of its name plate and its windows, and never over an object a player touches.
+TEST(RoomLook, EveryDisplayStandsInTheRoomClearOfThePlateTheWindowsAndTheObjects) {
+  const rt::SymbolLibrary lib = gameScenes();
+  int displays = 0;
+  for (const game::rooms::RoomInfo& room : game::rooms::kRooms) {
+    const std::string label(room.label);
+    const rt::Symbol& view = symbol(lib, "room_" + label);
+    const rt::ArtSpec* plate = nullptr;
+    for (const rt::ArtSpec* a : artOf(lib, view, 1))
+      if (a->kind == rt::ArtSpec::Kind::Text) plate = a;
+    ASSERT_NE(plate, nullptr) << label;
+    const auto spots = placedSpots(lib, room);
+    for (const rt::ChildSpec& c : view.children) {
+      if (c.name.rfind("show_", 0) != 0 && c.name.rfind("pic_", 0) != 0) continue;
+      ++displays;
+      SCOPED_TRACE(label + " " + c.name);
+      const rt::Rect r = rt::Affine::fromPlacement(c.x, c.y, c.scaleX, c.scaleY, c.rotation)
+                             .mapRect(coverOnAnyFrame(lib, symbol(lib, c.symbol)));
+      EXPECT_GE(r.x, 84);
+      EXPECT_LE(r.x + r.w, 800);
+      EXPECT_GE(r.y, 50);
+      EXPECT_LE(r.y + r.h, 430);
+      EXPECT_FALSE(r.intersects(plate->box)) << "over the name plate";
+      EXPECT_FALSE(r.intersects(kWindows.at(label))) << "in front of the window";
+      for (const PlacedSpot& p : spots)
+        EXPECT_FALSE(r.intersects(p.onStage[0])) << "over " << p.where;
+    }
+  }
+  EXPECT_EQ(displays, 33);
+}
+
+// The pictures a symbol draws on any frame, its children's too: icons and svg files, the light's
+// glow left out.
+void picturesOf(const rt::SymbolLibrary& lib, const rt::Symbol& s, std::set<std::string>& out) {
+  for (int f = 1; f <= s.frames; ++f)
+    for (const rt::ArtSpec* a : artOf(lib, s, f)) {
+      if (a->kind == rt::ArtSpec::Kind::Icon && a->icon != "check-mark") out.insert(a->icon);
+      if (a->kind == rt::ArtSpec::Kind::Svg && a->file != "art/halo.svg") out.insert(a->file);
+    }
+  for (const rt::ChildSpec& c : s.children)
+    if (!c.symbol.empty()) picturesOf(lib, symbol(lib, c.symbol), out);
+}
+
+// Each object a player can open is drawn once in its room: no other object, display, picture or
+// the background shows the same picture there.
+TEST(RoomLook, NoObjectIsDrawnTwiceInItsRoom) {
+  const rt::SymbolLibrary lib = gameScenes();
+  for (const game::rooms::RoomInfo& room : game::rooms::kRooms) {
+    const std::string label(room.label);
+    std::map<std::string, std::string> owner;  // picture -> who draws it
+    auto claim = [&](const std::string& who, const rt::Symbol& s) {
+      std::set<std::string> pictures;
+      picturesOf(lib, s, pictures);
+      for (const std::string& p : pictures) {
+        auto [it, fresh] = owner.emplace(p, who);
+        EXPECT_TRUE(fresh || it->second == who) << label << ": " << p << " drawn by " << it->second << " and " << who;
+      }
+    };
+    const auto spots = placedSpots(lib, room);
+    for (const PlacedSpot& s : spots) claim(s.where, *s.area);
+    const rt::Symbol& view = symbol(lib, "room_" + label);
+    // The background and the displays may repeat their own pieces (the candles), not an object's.
+    std::set<std::string> objects;
+    for (const auto& [p, who] : owner) objects.insert(p);
+    std::set<std::string> rest;
+    for (const rt::ArtSpec* a : artOf(lib, view, 1)) {
+      if (a->kind == rt::ArtSpec::Kind::Icon) rest.insert(a->icon);
+      if (a->kind == rt::ArtSpec::Kind::Svg) rest.insert(a->file);
+    }
+    for (const rt::ChildSpec& c : view.children)
+      if (!c.symbol.empty()) picturesOf(lib, symbol(lib, c.symbol), rest);
+    for (const std::string& p : rest) EXPECT_FALSE(objects.count(p)) << label << ": " << p << " is an object's picture";
   }
 }
 

@@ -1,0 +1,267 @@
+#!/usr/bin/env python3
+"""Draws the state displays (hs_show_*) and pick-up pictures (hs_pic_*) of the room views as part
+of each room, and places them in scenes/rooms/<room>.json.
+
+A display is a candle stand on the floor beside a low wooden tray: the candle is dark until the
+interaction it follows has happened and burns from then on; a reward still waiting in a close-up
+rests on the tray (pt1, pt2) and is gone once taken, which leaves the tray empty, as the room looks
+without it. A pick-up picture is the tray with its item alone. So nothing in a room looks like a
+lock to open or a second copy of an object of the room.
+
+Only those symbol blocks of scenes/hotspots/<room>.json are written, in place: every other symbol
+of those files is left as it stands, byte for byte. Instance names, frame counts, labels and the
+frames of the children stay what the hotspot table asks for.
+scenes/tools/make_hotspots.py still writes these blocks and the rooms' children its own way: run
+this after it. Run from the repository root:  python3 scenes/tools/make_room_displays.py
+"""
+import json
+import pathlib
+import re
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+TABLE = ROOT / "inventory" / "item_table.cpp"
+
+# Each room's wood and brass, so a tray looks like the room's own furniture.
+WOOD = {"main": ("#8a5a32", "#5e3a1e"), "f1": ("#7a4a2a", "#4e2e18"), "f2": ("#a8744a", "#6e4626"),
+        "f3": ("#6e4028", "#46261a"), "f4": ("#5a3e5e", "#3a2640"), "f5": ("#9a6a48", "#684428"),
+        "f6": ("#8a6a48", "#5a4428"), "f7": ("#4a4a6a", "#2e2e48")}
+BRASS = ("#e0b04a", "#8a6418")
+
+# Where each display stands: room and the stage position of its top-left corner. They stand on the
+# floor at the front of the room (their feet at y 424), clear of the objects, the windows and the
+# name plate; the reward of a close-up stands near the object it comes from.
+PLACES = {
+    "main": {"pic_bone_taken": (150, 364), "show_open1": (236, 364), "show_open4": (332, 364),
+             "show_bone1_hitted": (470, 364), "show_nife7_hitted": (566, 364), "pic_nife_taken": (676, 364)},
+    "f1": {"show_rolar_hitted": (170, 364), "show_pipe_hitted": (290, 364), "show_a1_hitted": (410, 364),
+           "show_hammer_hitted": (610, 364)},
+    "f2": {"show_a2_hitted": (300, 364), "pic_leaf_taken": (412, 364), "show_tools2_hitted": (500, 364),
+           "show_rr_hitted": (160, 364), "show_fire_hitted": (610, 364)},
+    "f3": {"show_k3_hitted": (190, 364), "show_puzzlesolved5": (330, 364), "show_vandu_hitted": (560, 364)},
+    "f4": {"pic_toy3_taken": (110, 364), "show_tools3_hitted": (300, 364), "show_vall2_hitted": (660, 364),
+           "show_axe_hitted": (540, 364), "pic_needle_taken": (430, 364)},
+    "f5": {"show_puzzlesolved2": (320, 364), "show_open2": (440, 364), "show_key_hitted": (600, 364)},
+    "f6": {"show_pipe_taken": (120, 364), "show_oil_hitted": (250, 364), "show_cutter_hitted": (420, 364),
+           "show_coin_hitted": (560, 364)},
+    "f7": {"show_puzzlesolved4": (330, 364), "show_bend_hitted": (470, 364), "pic_rose_taken": (640, 364)},
+}
+
+# The taken flag that hides each picture child, as the hotspot table has it; the picture is that
+# item's own.
+HIDES = {
+    "show_pipe_hitted": {"pt1": "bent_taken"}, "show_hammer_hitted": {"pt1": "h1_taken"},
+    "show_tools2_hitted": {"pt1": "toy1_taken"}, "show_tools3_hitted": {"pt1": "toy2_taken"},
+    "show_rr_hitted": {"pt1": "coconut_taken"}, "show_k3_hitted": {"pt1": "kambi_taken"},
+    "show_rolar_hitted": {"pt1": "sharp_taken"}, "show_vandu_hitted": {"pt1": "opener_taken"},
+    "show_a1_hitted": {"pt1": "tool1_taken"}, "show_a2_hitted": {"pt1": "pot_taken"},
+    "show_open1": {"pt1": "stone_taken"}, "show_open4": {"pt1": "vilaku_taken"},
+    "show_bone1_hitted": {"pt1": "bone2_taken"}, "show_fire_hitted": {"pt1": "p1_taken"},
+    "show_puzzlesolved2": {"pt1": "tools6_taken"}, "show_puzzlesolved4": {"pt1": "blade_taken"},
+    "show_puzzlesolved5": {"pt1": "gold_taken"}, "show_key_hitted": {"pt2": "coin_taken"},
+    "show_open2": {"pt1": "a1_taken", "pt2": "a2_taken"}, "show_cutter_hitted": {"pt1": "angle_taken"},
+    "show_axe_hitted": {"pt1": "magnut_taken"},
+    "pic_toy3_taken": {"pt1": "toy3_taken"}, "pic_leaf_taken": {"pt1": "leaf_taken"},
+    "pic_bone_taken": {"pt1": "bone_taken"}, "pic_needle_taken": {"pt1": "needle_taken"},
+    "pic_nife_taken": {"pt1": "nife_taken"}, "pic_rose_taken": {"pt1": "rose_taken"},
+}
+
+
+def strip_comments(text):
+    out, i, n, in_str = [], 0, len(text), False
+    while i < n:
+        c = text[i]
+        if in_str:
+            out.append(c)
+            if c == "\\":
+                out.append(text[i + 1])
+                i += 1
+            elif c == '"':
+                in_str = False
+        elif c == '"':
+            in_str = True
+            out.append(c)
+        elif text.startswith("//", i):
+            while i < n and text[i] != "\n":
+                i += 1
+            continue
+        elif text.startswith("/*", i):
+            i = text.index("*/", i) + 2
+            continue
+        else:
+            out.append(c)
+        i += 1
+    return "".join(out)
+
+
+def items_by_flag():
+    row = re.compile(r'\{(\d+), "(\w+)", "([^"]+)", "([a-z0-9:/._-]+)", "(#[0-9a-f]{6})"\}')
+    return {m.group(2): m.group(4) for m in row.finditer(TABLE.read_text())}
+
+
+def picture(name, box):
+    return {"svg": name, "box": box} if name.startswith("art/") else {"icon": name, "box": box}
+
+
+def frames(piece, first, last):
+    return dict(piece, frames=[first, last])
+
+
+# ---- the pieces --------------------------------------------------------------------------------
+
+def shadow(w):
+    return {"ellipse": [-4, 56, w + 8, 10], "fill": "#00000047"}
+
+
+def candle_stand(x=0):
+    """A brass stand with a candle on it; its flame is drawn apart (flame())."""
+    return [
+        {"ellipse": [x, 55, 22, 7], "fill": BRASS[0], "stroke": BRASS[1], "strokeWidth": 1.5},
+        {"rect": [x + 9, 30, 4, 27], "fill": BRASS[0], "stroke": BRASS[1], "strokeWidth": 1},
+        {"ellipse": [x + 2, 27, 18, 6], "fill": BRASS[0], "stroke": BRASS[1], "strokeWidth": 1.5},
+        {"rect": [x + 5, 10, 12, 19], "fill": "#f6eedc", "to": "#d8ccb0", "radius": 2, "stroke": "#a89878",
+         "strokeWidth": 1},
+        {"rect": [x + 10.5, 5, 1.5, 6], "fill": "#3a2a1a"},
+    ]
+
+
+def flame(x=0):
+    """The candle alight: its glow on what stands around it, and the flame."""
+    return [
+        {"svg": "art/halo.svg", "box": [x - 13, -2, 48, 42], "opacity": 0.9},
+        {"icon": "noto:fire", "box": [x + 4, -4, 14, 16]},
+    ]
+
+
+def tray(room, x, w):
+    top, side = WOOD[room]
+    return [
+        {"rect": [x + 3, 50, w - 6, 10], "fill": side, "radius": 2},
+        {"rect": [x, 44, w, 8], "fill": top, "to": side, "radius": 3, "stroke": "#00000055", "strokeWidth": 1},
+    ]
+
+
+def resting(pic, x, size):
+    """An item resting on the tray: its picture with its foot on the tray's top at y 46."""
+    return {"art": [{"ellipse": [size * 0.12, size - 5, size * 0.76, 6], "fill": "#00000040"},
+                    picture(pic, [0, 0, size, size])],
+            "x": x, "y": 48 - size}
+
+
+# ---- the symbols -------------------------------------------------------------------------------
+
+def display(room, name, old, pictures):
+    """A state display: the symbol `old` as the hotspot table made it, drawn anew."""
+    n = old.get("frames", 1)
+    labels = old.get("labels", {})
+    lit_from = labels.get("s1", labels.get("end", n))  # the first frame past the flag
+    has_pictures = any(c["name"] in ("pt1", "pt2") for c in old.get("children", []))
+    width = 84 if has_pictures else 22
+    art = [shadow(width)] + candle_stand()
+    if has_pictures:
+        art += tray(room, 26, 58)
+    children = []
+    if old.get("children") and old["children"][0]["name"] == "dd":
+        # The child switch: the flame is the child, shown exactly while the flag is set.
+        children.append({"name": "dd", "art": flame()})
+    else:
+        art += [frames(p, lit_from, n) for p in flame()]
+    two = len([c for c in old.get("children", []) if c["name"] in ("pt1", "pt2")]) == 2
+    for c in old.get("children", []):
+        if c["name"] not in ("pt1", "pt2"):
+            continue
+        size = 30 if two else 40
+        x = (28 if c["name"] == "pt1" else 56) if two else 35
+        if not two and c["name"] == "pt2":
+            x = 35
+        child = {"name": c["name"]}
+        child.update(resting(pictures[c["name"]], x, size))
+        if "frames" in c:
+            child["frames"] = c["frames"]
+        children.append(child)
+    out = {k: old[k] for k in ("frames", "labels", "behaviour", "autoplay") if k in old}
+    out["art"] = art
+    out["children"] = children
+    return out
+
+
+def pick_up_picture(room, old, pictures):
+    out = {k: old[k] for k in ("frames", "labels", "behaviour", "autoplay") if k in old}
+    out["art"] = [shadow(50)] + tray(room, 0, 50)
+    child = {"name": "pt1"}
+    child.update(resting(pictures["pt1"], 5, 40))
+    child["frames"] = old["children"][0].get("frames", [1, 1])
+    out["children"] = [child]
+    return out
+
+
+# ---- writing in place -----------------------------------------------------------------------------
+
+def symbol_text(name, sym):
+    """One symbol block as the scene files write it: a field a line, an art piece a line."""
+    lines = [f'    "{name}": {{']
+    fields = []
+    for key in ("frames", "labels", "behaviour", "autoplay", "hit"):
+        if key in sym:
+            fields.append(f'      "{key}": {json.dumps(sym[key])}')
+    art = ",\n".join("        " + json.dumps(a) for a in sym["art"])
+    fields.append('      "art": [\n' + art + "\n      ]")
+    kids = ",\n".join("        " + json.dumps(c) for c in sym["children"])
+    fields.append('      "children": [' + ("\n" + kids + "\n      " if kids else "") + "]")
+    lines.append(",\n".join(fields))
+    lines.append("    }")
+    return "\n".join(lines)
+
+
+def replace_block(text, name, new_block):
+    start = text.index(f'    "{name}": {{')
+    depth, i = 0, text.index("{", start)
+    in_str = False
+    while True:
+        c = text[i]
+        if in_str:
+            if c == "\\":
+                i += 1
+            elif c == '"':
+                in_str = False
+        elif c == '"':
+            in_str = True
+        elif c == "{":
+            depth += 1
+        elif c == "}":
+            depth -= 1
+            if depth == 0:
+                break
+        i += 1
+    return text[:start] + new_block + text[i + 1:]
+
+
+def main():
+    by_flag = items_by_flag()
+    for room, places in PLACES.items():
+        path = ROOT / "scenes" / "hotspots" / f"{room}.json"
+        text = path.read_text()
+        symbols = json.loads(strip_comments(text))["symbols"]
+        for name in places:
+            sym = "hs_" + name
+            pictures = {child: by_flag[flag] for child, flag in HIDES.get(name, {}).items()}
+            if name.startswith("pic_"):
+                new = pick_up_picture(room, symbols[sym], pictures)
+            else:
+                new = display(room, name, symbols[sym], pictures)
+            text = replace_block(text, sym, symbol_text(sym, new))
+        path.write_text(text)
+
+        room_path = ROOT / "scenes" / "rooms" / f"{room}.json"
+        room_text = room_path.read_text()
+        for name, (x, y) in places.items():
+            room_text, count = re.subn(
+                r'(\{"name": "%s", "symbol": "hs_%s", "x": )[-\d.]+(, "y": )[-\d.]+' % (name, name),
+                lambda m: f"{m.group(1)}{x}{m.group(2)}{y}", room_text)
+            if count != 1:
+                raise SystemExit(f"{room_path}: no single child {name}")
+        room_path.write_text(room_text)
+    print("displays drawn in", ", ".join(PLACES))
+
+
+if __name__ == "__main__":
+    main()
