@@ -44,7 +44,8 @@ LOW_Y = 370                  # the top of a low sideboard
 
 # ---- what each close-up shows -------------------------------------------------------------
 # pic: "noto:NAME" (a colour picture), "svg:FILE" (drawn for it, scenes/art/closeup_FILE.svg),
-#      "icon:NAME" (a line glyph in the hit area's colour), "draw:NAME" (drawn below, in code) or
+#      "icon:NAME" (a line glyph in the hit area's colour), "art:FILE" (the room's own picture of it,
+#      scenes/art/FILE.svg), "draw:NAME" (drawn below, in code) or
 #      "none" (the puzzle placed there draws the object)
 # on: wall (hung on a nail), shelf (a wall shelf), table, low (a sideboard), floor
 # box: the object's picture [x, y, w, h] on the stage
@@ -86,7 +87,7 @@ SCENES = {
                     at={"vall2_hitted": (492, 270), "vaal_taken": (130, 318)}),
     ("f4", 4): dict(pic="noto:musical-score", on="low", box=[150, 180, 190, 190]),
     ("f4", 5): dict(pic="none", on="low", box=[118, 200, 150, 170]),
-    ("f4", 6): dict(pic="icon:metronome", on="table", box=[220, 100, 170, 200],
+    ("f4", 6): dict(pic="art:object_metronome", on="table", box=[220, 100, 170, 200],
                     at={"tools3_hitted": (396, 196), "tools3_taken": (130, 238)}),
     ("f4", 7): dict(pic="noto:drum", on="floor", box=[220, 140, 260, 236], at={"egg_taken": (560, 304)},
                     rest={"egg_taken": "nest"}),
@@ -254,6 +255,8 @@ def object_art(scene, room, k, pal):
         return [icon("noto:" + name, x, y, w, h, "#000000")]
     if kind == "svg":
         return [{"svg": "art/closeup_%s.svg" % name, "box": [x, y, w, h]}]
+    if kind == "art":  # the picture the room draws the object with, so both look the same
+        return [{"svg": "art/%s.svg" % name, "box": [x, y, w, h]}]
     if kind == "icon":
         glyph, colour = mh.hit_area(room, k)
         return [icon(name if name else glyph, x, y, w, h, against(colour, pal[0], 3.5))]

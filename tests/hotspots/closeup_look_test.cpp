@@ -221,7 +221,7 @@ TEST(CloseUpLook, EveryTargetShowsTheShapeOfItsItem) {
   for (const game::hotspots::HotspotRow& row : game::hotspots::hotspotRows()) {
     if (row.kind != game::hotspots::Kind::UseItem) continue;
     const rt::Symbol& s = symbol(lib, "hs_" + std::string(row.name));
-    const std::string icon(inv::kItems.at(static_cast<size_t>(row.item - 1)).icon);
+    const std::string icon(inv::kItems.at(static_cast<size_t>(row.item - 1)).picture);
     EXPECT_TRUE(draws(s, row.target, 1, icon)) << row.name << ": its target does not show item " << row.item;
     EXPECT_TRUE(draws(s, "placed", s.frames, icon)) << row.name << ": its end does not show item " << row.item;
   }
