@@ -108,6 +108,27 @@ TEST(Outcomes, CodesAndLines) {
       {"whole number beyond an int", "launch ads=none\nset MyVar.total 1e300\n", 2,
        "t.escape:2: expected a whole number, got '1e300'"},
       {"infinite whole number", "launch ads=none\nset MyVar.total inf\n", 2, "t.escape:2: expected a whole number, got 'inf'"},
+      // A field takes only what the game can hold, as its save record would: the countdown, the
+      // clock at the largest int, an item or spot that does not exist, a number that never changes.
+      {"countdown beyond its range", "launch ads=none\nset Ads.timeCnt 1e300\n", 2,
+       "t.escape:2: 'Ads.timeCnt' holds 0 to 300, not 1e300"},
+      {"clock at the largest int", "launch ads=none\nset Ads.timerunss 2147483647\n", 2,
+       "t.escape:2: 'Ads.timerunss' holds 0 to 100000000, not 2147483647"},
+      {"no such item", "launch ads=none\nset MyVar.array [5, 0]\n", 2,
+       "t.escape:2: 'MyVar.array' holds numbers 1 to 72, each once, not [5, 0]"},
+      {"an item twice", "launch ads=none\nset MyVar.array [5, 5]\n", 2,
+       "t.escape:2: 'MyVar.array' holds numbers 1 to 72, each once, not [5, 5]"},
+      {"no such spot", "launch ads=none\nset MyVar.MArr2 [\"\", 6]\n", 2,
+       "t.escape:2: 'MyVar.MArr2' holds numbers 1 to 5, each once, not [\"\", 6]"},
+      {"spot list without its placeholder", "launch ads=none\nset MyVar.MArr2 [1, 2]\n", 2,
+       "t.escape:2: 'MyVar.MArr2' starts with the placeholder \"\", not as [1, 2]"},
+      {"a number that never changes", "launch ads=none\nset MyVar.total 73\n", 2,
+       "t.escape:2: 'MyVar.total' never changes in a game: it holds 72, not 73"},
+      {"many lines before the launch", "wait 10\n# the game\ntap @play_btn\nwait 10\nlaunch\n", 2,
+       "t.escape:1: nothing is running yet: start a scene or launch the game first (the first 'launch' is on line "
+       "5: lines 1 to 4 come before it)"},
+      {"the game commands before the launch", "set Ads.ef_mut true\nlaunch\n", 2,
+       "t.escape:1: no game is running: 'launch' first (the first 'launch' is on line 2: line 1 comes before it)"},
       {"the top of the file system as scenes", "scene / board\n", 2,
        "t.escape:1: 'scene': '/' is the top of the file system, not a scenes folder"},
   }, [](const std::string& text) { return run(text); });
