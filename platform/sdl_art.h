@@ -52,7 +52,7 @@ class IconSet {
   std::map<std::string, Icon> icons_;   // icons already looked up
 };
 
-// The whole of a file; false if it cannot be read.
+// The whole of a regular file of at most 64 MB; false if it cannot be read so.
 bool readWhole(const std::filesystem::path& file, std::string& out);
 
 // "#rrggbb" of a colour (its alpha is given separately as an opacity).

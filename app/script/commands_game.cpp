@@ -349,6 +349,24 @@ void checkList(const FieldTarget& t, const game::List& list, const std::string& 
   }
 }
 
+// A room's label where a room is named, the clock's digits where the clock's text is kept.
+void checkText(const FieldTarget& t, const std::string& text, const std::string& written) {
+  using Kind = game::FieldCheck::Kind;
+  const game::FieldCheck& c = t.check;
+  if (c.kind == Kind::RoomLabel && !text.empty() &&
+      std::none_of(std::begin(game::kRoomLabels), std::end(game::kRoomLabels), [&](const char* l) { return text == l; }))
+    throw ScriptError("'" + t.name + "' holds \"\" or a room's label (main, f1 to f7), not " + written);
+  if (c.kind == Kind::Digits && !text.empty()) {
+    const bool digits = text.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || text.size() < static_cast<size_t>(c.lo) || text.size() > static_cast<size_t>(c.width) ||
+        std::stod(text) > c.hi)
+      throw ScriptError("'" + t.name + "' holds \"\" or " +
+                        (static_cast<int>(c.lo) == c.width ? std::to_string(c.width)
+                                                           : std::to_string(static_cast<int>(c.lo)) + " to " + std::to_string(c.width)) +
+                        " digits worth at most " + std::to_string(static_cast<long>(c.hi)) + ", not " + written);
+  }
+}
+
 void setField(const FieldTarget& t, const std::string& value) {
   auto visit = [&](auto p) {
     using P = decltype(p);
@@ -368,7 +386,11 @@ void setField(const FieldTarget& t, const std::string& value) {
       checkRange(t, d, value);
       *p = d;
     }
-    else if constexpr (std::is_same_v<P, std::string*>) *p = unquote(value);
+    else if constexpr (std::is_same_v<P, std::string*>) {
+      const std::string text = unquote(value);
+      checkText(t, text, value);
+      *p = text;
+    }
     else if constexpr (std::is_same_v<P, game::List*>) {
       game::List list = parseList(value);
       checkList(t, list, value);
