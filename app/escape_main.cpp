@@ -73,6 +73,18 @@ std::vector<std::string> savedLines(platform::SqliteStoreFactory& stores, const 
   return out;
 }
 
+// "WxH" in plain digits; a number too long for an int is refused before it is converted.
+bool parseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto whole = [](const std::string& digits, int& out) {
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoi(digits);
+    return true;
+  };
+  return whole(text.substr(0, x), width) && whole(text.substr(x + 1), height);
+}
+
 bool writeDump(rt::Runtime& runtime, const std::string& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << script::dumpJson(script::DumpView{&runtime, true}).dump(2) << "\n";
@@ -98,9 +110,7 @@ int main(int argc, char** argv) {
       else if (arg == "--dump-at-exit") dumpPath = value;
       else if (arg == "--input") inputPath = value;
       else if (arg == "--size") {
-        char extra = 0;
-        if (std::sscanf(value.c_str(), "%dx%d%c", &width, &height, &extra) != 2 || width < 80 || height < 48 ||
-            width > 16384 || height > 16384) {
+        if (!parseSize(value, width, height) || width < 80 || height < 48 || width > 16384 || height > 16384) {
           std::fprintf(stderr, "escape: --size takes WxH, 80x48 to 16384x16384, not '%s'\n", value.c_str());
           return 2;
         }

@@ -91,6 +91,16 @@ void checkHotspotScenes(const rt::SymbolLibrary& library) {
   std::set<std::string> kinds;
   for (const HotspotRow& row : hotspotRows()) kinds.insert(std::string(behaviourOf(row.kind)));
 
+  // A hotspot clip named by no row first: a renamed child is named where it stands, with its file
+  // and symbol, rather than found missing under the name it lost.
+  for (const auto& [name, symbol] : library.symbols())
+    for (const rt::ChildSpec& c : symbol.children) {
+      const rt::Symbol* clip = library.find(c.symbol);
+      if (clip && kinds.count(clip->behaviour) && !rowByName(c.name))
+        throw rt::SceneError(symbol.file + ": symbol '" + symbol.name + "', child '" + c.name +
+                             "': a " + clip->behaviour + " clip must be named by a row of the hotspot table");
+    }
+
   for (const HotspotRow& row : hotspotRows()) {
     std::vector<Placed> places;
     for (const auto& [name, symbol] : library.symbols())
@@ -105,13 +115,6 @@ void checkHotspotScenes(const rt::SymbolLibrary& library) {
     checkClip(library, row, places.front());
   }
 
-  for (const auto& [name, symbol] : library.symbols())
-    for (const rt::ChildSpec& c : symbol.children) {
-      const rt::Symbol* clip = library.find(c.symbol);
-      if (clip && kinds.count(clip->behaviour) && !rowByName(c.name))
-        throw rt::SceneError(symbol.file + ": symbol '" + symbol.name + "', child '" + c.name +
-                             "': a " + clip->behaviour + " clip must be named by a row of the hotspot table");
-    }
 }
 
 }  // namespace game::hotspots

@@ -1,8 +1,9 @@
 #include "platform/scripted_input.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
+
+#include "platform/text_file.h"
 
 namespace platform {
 
@@ -51,11 +52,9 @@ bool parseEvent(std::istringstream& words, const std::string& kind, SDL_Event& e
 }  // namespace
 
 bool ScriptedInput::load(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    if (error) *error = path + ": cannot be read";
-    return false;
-  }
+  std::string text;
+  if (!readBoundedFile(path, kMaxInputBytes, FileContent::Text, text, error)) return false;
+  std::istringstream in(text);
   std::string raw;
   for (int number = 1; std::getline(in, raw); ++number) {
     if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);

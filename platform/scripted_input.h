@@ -23,7 +23,10 @@ namespace platform {
 
 class ScriptedInput {
  public:
-  // False (and a message naming the line) for a file that cannot be read or a line of another form.
+  // A file of timed events longer than this is refused: hours of input are a few megabytes.
+  static constexpr std::size_t kMaxInputBytes = 16u * 1024 * 1024;
+  // False (and a message naming the line) for a file that cannot be read whole or is not text (a
+  // FIFO, a device, a folder), is longer than kMaxInputBytes, or has a line of another form.
   bool load(const std::string& path, std::string* error);
   // Queues every event whose time has come.
   void feed(const rt::Runtime& runtime);

@@ -1,6 +1,8 @@
 // Art: data folders, the icon set, SVG documents for shapes and icons, rasterising and glow.
 #include "platform/sdl_art.h"
 
+#include "platform/text_file.h"
+
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
@@ -49,18 +51,10 @@ std::string opacity(rt::Color c) { return number(c.a / 255.0); }
 }  // namespace
 
 bool readWhole(const std::filesystem::path& file, std::string& out) {
-  std::FILE* f = std::fopen(file.string().c_str(), "rb");
-  if (!f) return false;
-  std::fseek(f, 0, SEEK_END);
-  const long size = std::ftell(f);
-  std::fseek(f, 0, SEEK_SET);
-  bool ok = size >= 0;
-  if (ok) {
-    out.resize(static_cast<size_t>(size));
-    ok = std::fread(out.data(), 1, out.size(), f) == out.size();
-  }
-  std::fclose(f);
-  return ok;
+  // A regular file only (a FIFO or a device in its place would never end) and bounded: the icon
+  // set, the largest file read this way, is 6 MB.
+  constexpr std::size_t kMaxBytes = 64u * 1024 * 1024;
+  return readBoundedFile(file, kMaxBytes, FileContent::Bytes, out, nullptr);
 }
 
 ArtSources ArtSources::defaults() {

@@ -68,7 +68,7 @@ class IconLibrary {
   std::map<std::string, IconSet> colour_;
 };
 
-// The whole of a file; false if it cannot be read.
+// The whole of a regular file of at most 64 MB; false if it cannot be read so.
 bool readWhole(const std::filesystem::path& file, std::string& out);
 
 // "#rrggbb" of a colour (its alpha is given separately as an opacity).

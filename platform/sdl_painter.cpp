@@ -1,6 +1,8 @@
 // The painter: the render list and the overlays onto an SDL renderer.
 #include "platform/sdl_painter.h"
 
+#include "platform/svg_check.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -177,10 +179,10 @@ void Painter::placeholder(const std::string& label, const rt::Rect& box, const r
 
 SDL_Surface* Painter::rasterise(const rt::ArtSpec& art, int w, int h) {
   if (art.kind == rt::ArtSpec::Kind::Svg) {
-    const std::filesystem::path file = sources_.scenes / art.file;
-    std::string text;
-    if (!readWhole(file, text)) {
-      traceOnce("svg:" + art.file, "art: picture file not found: " + art.file + "; a labelled box is drawn instead");
+    // Only a sound picture from within the scenes folder reaches the rasteriser (svg_check.h).
+    std::string text, why;
+    if (!readPicture(sources_.scenes, art.file, text, why)) {
+      traceOnce("svg:" + art.file, "art: " + why + "; a labelled box is drawn instead");
       return nullptr;
     }
     SDL_Surface* s = rasters_.rasterise(text, w, h);

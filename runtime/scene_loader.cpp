@@ -14,6 +14,7 @@
 #include "runtime/scene_loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <limits>
@@ -139,7 +140,19 @@ class Fields {
     const json& v = o_.at(key);
     if (!v.is_array() || v.size() != 4 || !std::all_of(v.begin(), v.end(), [](const json& n) { return n.is_number(); }))
       wrongType(key, "a list of four numbers [x, y, w, h]");
-    return {v[0].get<double>(), v[1].get<double>(), v[2].get<double>(), v[3].get<double>()};
+    const Rect r{v[0].get<double>(), v[1].get<double>(), v[2].get<double>(), v[3].get<double>()};
+    auto shown = [](double n) {
+      std::ostringstream s;
+      s << n;
+      return s.str();
+    };
+    if (!(std::fabs(r.w) <= kMaxBoxSide && std::fabs(r.h) <= kMaxBoxSide))
+      where_.fail("field '" + std::string(key) + "': a box of " + shown(r.w) + " x " + shown(r.h) +
+                  " is larger than the " + shown(kMaxBoxSide) + " x " + shown(kMaxBoxSide) + " a box may be");
+    if (!(std::fabs(r.x) <= kMaxBoxPlace && std::fabs(r.y) <= kMaxBoxPlace))
+      where_.fail("field '" + std::string(key) + "': a box at (" + shown(r.x) + ", " + shown(r.y) +
+                  ") stands further than " + shown(kMaxBoxPlace) + " from its origin");
+    return r;
   }
   // A span [first, last] of frames, checked against `frames`.
   std::pair<int, int> span(const char* key, int frames, const char* whose) const {
@@ -428,14 +441,26 @@ class FileReader {
   }
 
   void checkSvg(const std::string& file, const Where& where) {
-    std::filesystem::path p(file);
+    namespace fs = std::filesystem;
+    fs::path p(file);
     // Below the scenes folder and nowhere else: no way up out of it.
-    const bool up = std::any_of(p.begin(), p.end(), [](const std::filesystem::path& part) { return part == ".."; });
+    const bool up = std::any_of(p.begin(), p.end(), [](const fs::path& part) { return part == ".."; });
     if (file.empty() || p.is_absolute() || p.has_root_name() || up)
       where.fail("svg '" + file + "' must be a path within the scenes folder");
+    if (root_.empty()) return;
     std::error_code ec;
-    if (!root_.empty() && !std::filesystem::is_regular_file(root_ / p, ec))
-      where.fail("svg file '" + file + "' is missing");
+    if (!fs::exists(root_ / p, ec)) where.fail("svg file '" + file + "' is missing");
+    // Nor out of it through a link (art/x.svg -> /etc/passwd, or a folder link rootlink -> /):
+    // the real path, every link followed, must still lie within the real scenes folder.
+    const fs::path real = fs::canonical(root_ / p, ec);
+    if (ec) where.fail("svg file '" + file + "' cannot be read: " + ec.message());
+    if (realRoot_.empty()) realRoot_ = fs::canonical(root_, ec);
+    auto r = real.begin();
+    bool within = !realRoot_.empty();
+    for (auto f = realRoot_.begin(); within && f != realRoot_.end(); ++f, ++r) within = r != real.end() && *f == *r;
+    if (!within || r == real.end())
+      where.fail("svg '" + file + "' lies outside the scenes folder, through a link to " + real.string());
+    if (!fs::is_regular_file(real, ec)) where.fail("svg file '" + file + "' is not a regular file");
   }
 
   void readChild(Symbol& s, const json& v, size_t index) {
@@ -528,6 +553,7 @@ class FileReader {
   SymbolLibrary& library_;
   std::string file_;
   std::filesystem::path root_;
+  std::filesystem::path realRoot_;  // root_ with every link followed, once an svg asks for it
 };
 
 // Does `symbol` hold the dotted `path` for every child along it? Returns "" or what is missing.
@@ -549,6 +575,24 @@ std::string missingPart(const SymbolLibrary& library, const Symbol& symbol, std:
   }
   if (!found) return "symbol '" + symbol.name + "' has no child '" + std::string(head) + "'";
   return {};
+}
+
+// The symbols placed at the dotted `path` below `symbol` (one per child of that name along it).
+std::vector<const Symbol*> symbolsAt(const SymbolLibrary& library, const Symbol& symbol, std::string_view path) {
+  const size_t dot = path.find('.');
+  const std::string_view head = path.substr(0, dot);
+  std::vector<const Symbol*> out;
+  for (const ChildSpec& c : symbol.children) {
+    if (c.name != head || c.symbol.empty()) continue;
+    const Symbol* inner = library.find(c.symbol);
+    if (!inner) continue;
+    if (dot == std::string_view::npos) {
+      out.push_back(inner);
+      continue;
+    }
+    for (const Symbol* deeper : symbolsAt(library, *inner, path.substr(dot + 1))) out.push_back(deeper);
+  }
+  return out;
 }
 
 }  // namespace
@@ -630,10 +674,19 @@ void checkLibrary(const SymbolLibrary& library, const BehaviourRegistry& behavio
 
   for (const auto& [name, s] : symbols) {
     if (s.behaviour.empty()) continue;
-    for (const std::string& path : behaviours.find(s.behaviour)->requiredChildren) {
+    const Behaviour& behaviour = *behaviours.find(s.behaviour);
+    for (const std::string& path : behaviour.requiredChildren) {
       std::string missing = missingPart(library, s, path);
       if (!missing.empty())
         Where{s.file, name, "'" + path + "'"}.fail("behaviour '" + s.behaviour + "' needs it, but " + missing);
+    }
+    for (const auto& [path, wanted] : behaviour.childBehaviours) {
+      for (const Symbol* inner : symbolsAt(library, s, path)) {
+        if (inner->behaviour == wanted) continue;
+        Where{inner->file, inner->name, {}}.fail(
+            "placed as '" + path + "' in symbol '" + name + "' (" + s.file + "), it needs the behaviour '" + wanted +
+            "', but has " + (inner->behaviour.empty() ? std::string("none") : "'" + inner->behaviour + "'"));
+      }
     }
   }
 }

@@ -23,6 +23,10 @@ inline constexpr int kMaxFrames = 10000;         // frames of one symbol (over 5
 inline constexpr size_t kMaxTextBytes = 4096;    // static text of an art piece or a text field
 inline constexpr size_t kMaxNameBytes = 128;     // names of symbols, children, labels, behaviours, icons
 inline constexpr size_t kMaxPathBytes = 256;     // an svg file's path below the scenes folder
+// A box (of an art piece, a hit shape, a text field): a picture is rasterised at its box's size,
+// so a box of 40000 x 40000 would ask for gigabytes. Five stage widths on a side are plenty.
+inline constexpr double kMaxBoxSide = 4000;
+inline constexpr double kMaxBoxPlace = 10000;   // how far from its origin a box may stand
 
 // Reads every *.json below `folder` (sorted by path), then checks the whole library: unknown
 // symbols, spans outside the frames, labels given twice, children that a behaviour requires.

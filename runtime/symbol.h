@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/geometry.h"
@@ -89,6 +90,9 @@ struct Symbol {
 struct Behaviour {
   std::function<std::shared_ptr<Clip>(Runtime&, const Symbol&)> create;
   std::vector<std::string> requiredChildren;  // dotted paths allowed ("dor.d1")
+  // Required children whose symbol must name a behaviour of its own: without it the child is built
+  // as a plain clip and what it runs never happens (an intro that never hands over). {path, name}.
+  std::vector<std::pair<std::string, std::string>> childBehaviours = {};
 };
 
 class BehaviourRegistry {

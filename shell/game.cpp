@@ -42,7 +42,16 @@ rt::BehaviourRegistry Game::behaviours() {
                         "more_btn", "Right_btn", "Left_btn", "Down_btn", "pannals", "ntxt", "called", "drops",
                         "panel", "menubtn", "menubg", "menubg.rateBtn", "menubg.more_btn", "menubg.hm_btn",
                         "walk_btn", "watch_vid", "nMc", "txt1", "timer_txt", "BlackTween", "BlackTween1",
-                        "again_btn", "total_txt"}});
+                        "again_btn", "total_txt"},
+                       // The screens and overlays that run on their own: a plain clip in their place
+                       // would leave the game standing on the intro or a dialog that never answers.
+                       {{"intro", "Intro"},
+                        {"popUp", "ConnectionPopup"},
+                        {"menubg", "InGameMenu"},
+                        {"menubg1", "TitleMenu"},
+                        {"panel", "InspectionPanel"},
+                        {"watch_vid", "WalkthroughDialog"},
+                        {"nMc", "AdvertBreak"}}});
   registry.add("Intro", {[&context](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
                            return std::make_shared<Intro>(runtime, symbol, context);
                          },

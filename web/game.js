@@ -54,19 +54,32 @@ const Kestrel = (() => {
     return `<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="0 0 ${w} ${h}">${defs}${body}</svg>`;
   }
 
+  // A name as SVG text: a file name with "<" or "&" in it must not end the document.
+  const textOf = (name) => String(name).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+
   function placeholder(name, box) {
     // A missing picture is a labelled box, as on the desktop.
     return `<svg xmlns="http://www.w3.org/2000/svg" width="${box[2]}" height="${box[3]}"><rect width="100%" height="100%" ` +
-           `fill="#44444480" stroke="#ff5a5a"/><text x="4" y="14" font-size="12" fill="#fff">${name}</text></svg>`;
+           `fill="#44444480" stroke="#ff5a5a"/><text x="4" y="14" font-size="12" fill="#fff">${textOf(name)}</text></svg>`;
   }
 
   // An SVG picture is drawn into bitmaps of the sizes it shows at on the screen, and each frame
   // copies one: a canvas given the picture itself rasterises it anew on every frame, and a bitmap
   // of another size is resampled, which costs as much on a phone's dense screen.
   const SIZES_KEPT = 4;  // a picture drawn at more sizes at once (a tween) is rasterised as it goes
-  function svgPicture(src) {
+  // A picture file the browser cannot draw (damaged, not an SVG) becomes the labelled box, with
+  // one line naming it, as on the desktop. The browser's own SVG engine draws it, so the desktop
+  // rasteriser's bounds on numbers and complexity are not needed here; the box bounds and the
+  // scenes folder's links are checked by the same scene loader when the game starts.
+  function svgPicture(src, fallback) {
     const entry = { img: new Image(), loaded: false, bitmaps: new Map() };
     entry.img.onload = () => { entry.loaded = true; if (lastFrame) requestRedraw(); };
+    entry.img.onerror = () => {
+      if (!fallback) return;
+      console.warn(`art: ${fallback.file}: the browser cannot draw it; a labelled box is drawn instead`);
+      entry.img.src = fallback.src;
+      fallback = null;
+    };
     entry.img.src = src;
     return entry;
   }
@@ -113,9 +126,10 @@ const Kestrel = (() => {
   function picture(id) {
     if (pictures[id]) return pictures[id];
     const a = art[id];
-    let src;
+    let src, fallback = null;
     if (a.kind === "svg") {
       src = "scenes/" + a.file;
+      fallback = { file: a.file, src: svgData(placeholder(a.file, a.box)) };
     } else {
       let body = null, icon = null;
       if (a.kind === "icon") {
@@ -124,7 +138,7 @@ const Kestrel = (() => {
       }
       src = svgData(a.kind === "icon" && !body ? placeholder(a.icon, a.box) : shapeSvg(a, body, icon || {}));
     }
-    pictures[id] = svgPicture(src);
+    pictures[id] = svgPicture(src, fallback);
     return pictures[id];
   }
 

@@ -2,7 +2,9 @@
 // game's state; the scripted network, adverts, browser and sound; screenshots.
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -176,7 +178,7 @@ void startGame(Context& ctx, GameRun& run) {
 
 GameRun& running(Context& ctx) {
   GameRun& run = ctx.state<GameRun>();
-  if (!run.running) throw ScriptError("no game is running: 'launch' first");
+  if (!run.running) throw script::NothingRunning("no game is running: 'launch' first");
   return run;
 }
 
@@ -263,10 +265,13 @@ double parseNumber(const std::string& w) {
   throw ScriptError("expected a number, got '" + w + "'");
 }
 
-// A field of MyVar or of the shell by NAME, "MyVar.NAME" or "Ads.NAME".
+// A field of MyVar or of the shell by NAME, "MyVar.NAME" or "Ads.NAME", with the check its value
+// must pass in the save record (Unsaved for a switch of the running program).
 struct FieldTarget {
+  std::string name;
   game::FieldRef var;
   game::AdsFieldRef shell;
+  game::FieldCheck check = game::check::Unsaved;
 };
 
 FieldTarget findField(Context& ctx, const std::string& written) {
@@ -279,7 +284,28 @@ FieldTarget findField(Context& ctx, const std::string& written) {
   if (!varOnly && std::holds_alternative<std::monostate>(t.var)) t.shell = game::adsField(shell(ctx), name);
   if (std::holds_alternative<std::monostate>(t.var) && std::holds_alternative<std::monostate>(t.shell))
     throw ScriptError("no field named '" + written + "'");
+  t.name = written;
+  if (!std::holds_alternative<std::monostate>(t.var)) {
+    for (const game::FieldInfo& f : game::MyVar::fields())
+      if (f.name == name) t.check = f.check;
+  } else {
+    for (const game::RecordField& f : game::adsRecord(shell(ctx)))
+      if (f.key == name) t.check = f.check;
+  }
   return t;
+}
+
+// A value the game's own field could not hold is refused, as the save record would refuse it:
+// a countdown of 1e300 seconds or a clock at the largest int overflows the moment it counts on.
+void checkRange(const FieldTarget& t, double value, const std::string& written) {
+  const game::FieldCheck& c = t.check;
+  auto number = [](double v) {
+    std::ostringstream s;
+    s << std::setprecision(15) << v;
+    return s.str();
+  };
+  if (c.kind == game::FieldCheck::Kind::Range && !(value >= c.lo && value <= c.hi))
+    throw ScriptError("'" + t.name + "' holds " + number(c.lo) + " to " + number(c.hi) + ", not " + written);
 }
 
 std::string showField(const FieldTarget& t) {
@@ -306,6 +332,41 @@ std::string unquote(const std::string& w) {
   return w.size() >= 2 && w.front() == '"' && w.back() == '"' ? w.substr(1, w.size() - 2) : w;
 }
 
+// An inventory of items 1 to 72, or a spot list of "" and then the room's spots, each at most once.
+void checkList(const FieldTarget& t, const game::List& list, const std::string& written) {
+  using Kind = game::FieldCheck::Kind;
+  const Kind kind = t.check.kind;
+  if (kind != Kind::ItemList && kind != Kind::SpotList) return;
+  const bool spots = kind == Kind::SpotList;
+  const int highest = spots ? static_cast<int>(t.check.hi) : game::kHighestItem;
+  if (spots && (list.empty() || game::itemNumber(list[0], -1) != -1 || !std::get<std::string>(list[0]).empty()))
+    throw ScriptError("'" + t.name + "' starts with the placeholder \"\", not as " + written);
+  std::set<int> seen;
+  for (size_t i = spots ? 1 : 0; i < list.size(); ++i) {
+    const int n = game::itemNumber(list[i], 0);
+    if (n < 1 || n > highest || !seen.insert(n).second)
+      throw ScriptError("'" + t.name + "' holds numbers 1 to " + std::to_string(highest) + ", each once, not " + written);
+  }
+}
+
+// A room's label where a room is named, the clock's digits where the clock's text is kept.
+void checkText(const FieldTarget& t, const std::string& text, const std::string& written) {
+  using Kind = game::FieldCheck::Kind;
+  const game::FieldCheck& c = t.check;
+  if (c.kind == Kind::RoomLabel && !text.empty() &&
+      std::none_of(std::begin(game::kRoomLabels), std::end(game::kRoomLabels), [&](const char* l) { return text == l; }))
+    throw ScriptError("'" + t.name + "' holds \"\" or a room's label (main, f1 to f7), not " + written);
+  if (c.kind == Kind::Digits && !text.empty()) {
+    const bool digits = text.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || text.size() < static_cast<size_t>(c.lo) || text.size() > static_cast<size_t>(c.width) ||
+        std::stod(text) > c.hi)
+      throw ScriptError("'" + t.name + "' holds \"\" or " +
+                        (static_cast<int>(c.lo) == c.width ? std::to_string(c.width)
+                                                           : std::to_string(static_cast<int>(c.lo)) + " to " + std::to_string(c.width)) +
+                        " digits worth at most " + std::to_string(static_cast<long>(c.hi)) + ", not " + written);
+  }
+}
+
 void setField(const FieldTarget& t, const std::string& value) {
   auto visit = [&](auto p) {
     using P = decltype(p);
@@ -315,10 +376,26 @@ void setField(const FieldTarget& t, const std::string& value) {
       double d = parseNumber(value);
       if (!(d == std::floor(d) && std::fabs(d) <= 2147483647.0))
         throw ScriptError("expected a whole number, got '" + value + "'");
+      checkRange(t, d, value);
+      if (t.check.kind == game::FieldCheck::Kind::Fixed && static_cast<int>(d) != *p)
+        throw ScriptError("'" + t.name + "' never changes in a game: it holds " + std::to_string(*p) + ", not " + value);
       *p = static_cast<int>(d);
-    } else if constexpr (std::is_same_v<P, double*>) *p = parseNumber(value);
-    else if constexpr (std::is_same_v<P, std::string*>) *p = unquote(value);
-    else if constexpr (std::is_same_v<P, game::List*>) *p = parseList(value);
+    } else if constexpr (std::is_same_v<P, double*>) {
+      double d = parseNumber(value);
+      if (!std::isfinite(d)) throw ScriptError("expected a number, got '" + value + "'");
+      checkRange(t, d, value);
+      *p = d;
+    }
+    else if constexpr (std::is_same_v<P, std::string*>) {
+      const std::string text = unquote(value);
+      checkText(t, text, value);
+      *p = text;
+    }
+    else if constexpr (std::is_same_v<P, game::List*>) {
+      game::List list = parseList(value);
+      checkList(t, list, value);
+      *p = std::move(list);
+    }
     else if constexpr (std::is_same_v<P, game::ObjectRef*>) throw ScriptError("an object reference cannot be set");
   };
   std::visit(visit, t.var);
@@ -515,11 +592,11 @@ void registerGameCommands() {
   script::addDumpSection([](const script::DumpView& view, nlohmann::json& out) {
     if (!view.game || !view.runtime) return;
     nlohmann::json& var = out["MyVar"];
-    for (const game::FieldInfo& f : game::MyVar::fields()) var[f.name] = showField({f.ref, {}});
+    for (const game::FieldInfo& f : game::MyVar::fields()) var[f.name] = showField({f.name, f.ref, {}});
     auto* ads = dynamic_cast<game::Ads*>(view.runtime->root());
     if (!ads) return;
     nlohmann::json& shellFields = out["Ads"];
-    for (const game::AdsField& f : game::adsFields(*ads)) shellFields[f.name] = showField({{}, f.ref});
+    for (const game::AdsField& f : game::adsFields(*ads)) shellFields[f.name] = showField({f.name, {}, f.ref});
     shellFields["frame"] = ads->currentFrame();
     shellFields["label"] = ads->currentLabel();
   });

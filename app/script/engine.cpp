@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/script/runner.h"
+#include "platform/text_file.h"
 #include "runtime/scene_loader.h"
 
 namespace script {
@@ -153,7 +154,7 @@ Context::~Context() {
 }
 
 rt::Runtime& Context::rt() {
-  if (!runtime) throw ScriptError("nothing is running yet: start a scene or launch the game first");
+  if (!runtime) throw NothingRunning("nothing is running yet: start a scene or launch the game first");
   return *runtime;
 }
 
@@ -293,6 +294,24 @@ Outcome runScript(const std::string& text, const fs::path& file, const RunOption
     }
   }
 
+  // A line that needs a running game before the file starts one: name every such line, not only
+  // the first, by saying where the first start stands.
+  auto tooEarly = [](const std::vector<Line>& all, int failed) -> std::string {
+    int firstLine = 0;
+    for (const Line& l : all) {
+      const std::string& name = l.words[0];
+      if (name == "launch" || name == "scene") {
+        if (l.number < failed) return {};  // it ran, and the script itself has ended the game since
+        const int last = l.number - 1;
+        const std::string span = firstLine == last ? "line " + std::to_string(last) + " comes"
+                                                    : "lines " + std::to_string(firstLine) + " to " + std::to_string(last) + " come";
+        return " (the first '" + name + "' is on line " + std::to_string(l.number) + ": " + span + " before it)";
+      }
+      if (!firstLine) firstLine = l.number;
+    }
+    return {};  // the message says already that the file must start something
+  };
+
   bool ownDir = options.dataDir.empty();
   fs::path tempDir;
   Outcome outcome;
@@ -318,6 +337,8 @@ Outcome runScript(const std::string& text, const fs::path& file, const RunOption
       }
     } catch (const Failure& e) {
       outcome = {1, where() + e.what()};
+    } catch (const NothingRunning& e) {
+      outcome = {2, where() + e.what() + tooEarly(lines, ctx.line)};
     } catch (const ScriptError& e) {
       outcome = {2, where() + e.what()};
     } catch (const rt::SceneError& e) {
@@ -348,11 +369,9 @@ void runLine(Context& ctx, const std::string& line) {
 Outcome runScriptFile(const fs::path& file, const RunOptions& options) {
   std::error_code ec;
   if (fs::is_directory(file, ec)) return {2, file.string() + ": is a folder, not a script"};
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {2, file.string() + ": cannot be read"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return runScript(text.str(), file, options);
+  std::string text, error;
+  if (!platform::readBoundedFile(file, kMaxScriptBytes, platform::FileContent::Text, text, &error)) return {2, error};
+  return runScript(text, file, options);
 }
 
 int runMain(int argc, char** argv, std::ostream& err) {

@@ -1,5 +1,6 @@
 #include "app/script/monkey.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -356,11 +357,23 @@ int monkeyMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     const std::string value = argv[++i];
     char* end = nullptr;
+    // Plain decimal digits only: strtoull would take "-1" as the largest seed, and either function
+    // gives its largest value for one beyond range.
+    const bool digits = !value.empty() && value.size() <= 20 && value.find_first_not_of("0123456789") == std::string::npos;
+    errno = 0;
     if (arg == "--seed") {
       options.seed = std::strtoull(value.c_str(), &end, 10);
+      if (!digits || errno == ERANGE) {
+        err << "escape-monkey: --seed takes a whole number from 0 to 18446744073709551615, not '" << value << "'\n";
+        return 2;
+      }
     } else if (arg == "--events") {
-      options.events = std::strtol(value.c_str(), &end, 10);
-      if (options.events < 1) end = nullptr;
+      const unsigned long long events = std::strtoull(value.c_str(), &end, 10);
+      if (!digits || errno == ERANGE || events < 1 || events > static_cast<unsigned long long>(kMostEvents)) {
+        err << "escape-monkey: --events takes a whole number from 1 to " << kMostEvents << ", not '" << value << "'\n";
+        return 2;
+      }
+      options.events = static_cast<long>(events);
     } else if (arg == "--out") {
       options.failureFolder = value;
       continue;

@@ -11,6 +11,9 @@
 
 namespace script {
 
+// The longest run a command line may ask for: some hours of events at a few thousand a second.
+inline constexpr long kMostEvents = 10'000'000;
+
 struct MonkeyOptions {
   std::uint64_t seed = 1;
   long events = 1000;

@@ -1,6 +1,7 @@
 // Runs scenario scripts: each file from a fresh start, one command a line, `#` starts a comment.
 #pragma once
 #include <filesystem>
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -22,6 +23,9 @@ struct Outcome {
   int code = 0;
   std::string message;  // "FILE:LINE: ..." when code is not 0
 };
+
+// The longest script a file may hold: a recording of hours of play is a few megabytes.
+inline constexpr std::size_t kMaxScriptBytes = 16u * 1024 * 1024;
 
 Outcome runScript(const std::string& text, const std::filesystem::path& file, const RunOptions& options = {});
 Outcome runScriptFile(const std::filesystem::path& file, const RunOptions& options = {});

@@ -38,6 +38,13 @@ class ScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A line that needs a running game or scene before one was started: the runner says where the
+// first start is, so a script of many lines before its `launch` is told about all of them.
+class NothingRunning : public ScriptError {
+ public:
+  using ScriptError::ScriptError;
+};
+
 // An expectation that did not hold; the message reads "expected ... but saw ...". Exit code 1.
 class Failure : public std::runtime_error {
  public:

@@ -278,6 +278,14 @@ TEST(SceneLimits, DeepAndLongDataIsRefusedNamingTheFileAndSymbol) {
        "bad.json: symbol 'a': the icon's name is 200000 bytes long, more than 128"},
       {"a megabyte svg name", R"({"symbols": {"a": {"art": [{"svg": ")" + megabyte + R"(", "box": [0, 0, 9, 9]}]}}})",
        "bad.json: symbol 'a': the svg's path is 1048576 bytes long, more than 256"},
+      // A picture is rasterised at its box's size: 40000 x 40000 took a screenshot 6.3 GB.
+      {"an icon box of 40000 x 40000", R"({"symbols": {"a": {"art": [{"icon": "key", "box": [0, 0, 40000, 40000]}]}}})",
+       "bad.json: symbol 'a': field 'box': a box of 40000 x 40000 is larger than the 4000 x 4000 a box may be"},
+      {"a child's rect of 1e300", R"({"symbols": {"a": {"children": [{"name": "r", "art": [{"rect": [0, 0, 9, 1e300]}]}]}}})",
+       "bad.json: symbol 'a': child 'r': field 'rect': a box of 9 x 1e+300 is larger than the 4000 x 4000 a box may be"},
+      {"a hit shape far away", R"({"symbols": {"a": {"hit": [-1e7, 0, 10, 10]}}})",
+       "bad.json: symbol 'a': field 'hit': a box at (-1e+07, 0) stands further than 10000 from its origin"},
+      {"a box of the largest size", R"({"symbols": {"a": {"art": [{"rect": [-10000, 10000, 4000, -4000]}]}}})", ""},
       {"lists 100,000 deep", R"({"symbols": {"a": {"art": )" + std::string(100000, '[') + std::string(100000, ']') + "}}}",
        "bad.json: symbol 'a': lists and objects nest deeper than 64"},
   };
@@ -341,6 +349,63 @@ TEST_F(SceneFolder, SvgFilesAreFoundFromTheScenesFolderAndOtherFilesIgnored) {
   EXPECT_EQ(loadError(), "accepted");
   write("rooms/s.json", R"({"symbols": {"s": {"art": [{"svg": "rooms/pic.svg", "box": [0, 0, 10, 10]}]}}})");
   EXPECT_EQ(loadError(), "scenes/rooms/s.json: symbol 's': svg file 'rooms/pic.svg' is missing");
+}
+
+// Art is read from within the scenes folder only, links followed: a link to a system file, a
+// folder link used as a way out, a link to a device.
+TEST_F(SceneFolder, SvgFilesReachedThroughLinksMustLieWithinTheFolder) {
+  write("art/pic.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='9' height='9'/>");
+  fs::create_symlink("pic.svg", dir / "scenes" / "art" / "same.svg");
+  fs::create_symlink("/etc/passwd", dir / "scenes" / "art" / "passwd.svg");
+  fs::create_symlink("/dev/zero", dir / "scenes" / "art" / "zero.svg");
+  fs::create_symlink("/", dir / "scenes" / "rootlink");
+  fs::create_symlink("art", dir / "scenes" / "pictures");
+  fs::create_directories(dir / "scenes" / "art" / "folder.svg");
+  struct Case {
+    std::string svg;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"art/same.svg", "accepted"},
+      {"pictures/pic.svg", "accepted"},
+      {"art/passwd.svg", "scenes/r.json: symbol 'r': svg 'art/passwd.svg' lies outside the scenes folder, through a "
+                         "link to /etc/passwd"},
+      {"rootlink/etc/passwd", "scenes/r.json: symbol 'r': svg 'rootlink/etc/passwd' lies outside the scenes folder, "
+                              "through a link to /etc/passwd"},
+      {"art/zero.svg", "scenes/r.json: symbol 'r': svg 'art/zero.svg' lies outside the scenes folder, through a link "
+                       "to /dev/zero"},
+      {"art/folder.svg", "scenes/r.json: symbol 'r': svg file 'art/folder.svg' is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    write("r.json", R"({"symbols": {"r": {"art": [{"svg": ")" + c.svg + R"(", "box": [0, 0, 10, 10]}]}}})");
+    EXPECT_EQ(loadError(), c.message) << c.svg;
+  }
+}
+
+// A behaviour may ask that a child runs a behaviour of its own: without it the child is a plain
+// clip, and what it should run (the intro handing over to the title page) never happens.
+TEST_F(SceneFolder, AChildThatMustRunABehaviourIsRefusedWithoutIt) {
+  rt::BehaviourRegistry reg;
+  reg.add("Root", rt::Behaviour{nullptr, {"intro"}, {{"intro", "Intro"}}});
+  reg.add("Intro", rt::Behaviour{nullptr, {}});
+  reg.add("Other", rt::Behaviour{nullptr, {}});
+  write("root.json", R"({"symbols": {"root": {"behaviour": "Root", "children": [{"name": "intro", "symbol": "intro"}]}}})");
+  auto error = [&](const std::string& introText) {
+    write("screens/intro.json", introText);
+    try {
+      rt::loadScenes(dir / "scenes", reg);
+    } catch (const rt::SceneError& e) {
+      return std::string(e.what());
+    }
+    return std::string("accepted");
+  };
+  EXPECT_EQ(error(R"({"symbols": {"intro": {"behaviour": "Intro"}}})"), "accepted");
+  EXPECT_EQ(error(R"({"symbols": {"intro": {}}})"),
+            "scenes/screens/intro.json: symbol 'intro': placed as 'intro' in symbol 'root' (scenes/root.json), it needs "
+            "the behaviour 'Intro', but has none");
+  EXPECT_EQ(error(R"({"symbols": {"intro": {"behaviour": "Other"}}})"),
+            "scenes/screens/intro.json: symbol 'intro': placed as 'intro' in symbol 'root' (scenes/root.json), it needs "
+            "the behaviour 'Intro', but has 'Other'");
 }
 
 TEST_F(SceneFolder, ASceneFileLinkThatLoopsIsRefusedByName) {
