@@ -17,10 +17,12 @@ namespace platform {
 
 namespace {
 
-// What the rasteriser draws, and the containers and notes around it.
+// What the rasteriser draws, and the containers and notes around it. The colour picture set
+// reuses a shape with <use>, which the rasteriser passes over and the browser draws; either way
+// it counts with every other element.
 const std::set<std::string_view> kElements = {
     "svg", "g", "defs", "title", "desc", "path", "rect", "circle", "ellipse", "line", "polyline", "polygon",
-    "linearGradient", "radialGradient", "stop"};
+    "linearGradient", "radialGradient", "stop", "use"};
 
 // Attributes that hold names, not numbers: their digits are not read as numbers.
 bool holdsNames(std::string_view attribute) {

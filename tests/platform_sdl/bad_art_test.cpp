@@ -85,7 +85,7 @@ TEST(SvgCheck, RefusesWhatTheRasteriserCannotTakeNamingTheLine) {
       {"a DOCTYPE with entities", "<!DOCTYPE svg [<!ENTITY a 'aaaa'>]>" + svg("&a;"),
        "line 1: a DOCTYPE or other declaration, which pictures do without"},
       {"an unknown entity", svg("<rect fill='&lol;'/>"), "the entity '&lol;', which XML does not define"},
-      {"an element that copies others", svg("<use href='#a'/>"), "the element <use>, which the game's pictures do not use"},
+      {"an element that brings in another file", svg("<image href='a.png'/>"), "the element <image>, which the game's pictures do not use"},
       {"an unquoted value", svg("<rect width=5/>"), "the value of 'width' is not quoted"},
       {"an attribute twice", svg("<rect x='1' x='2'/>"), "the attribute 'x' given twice in <rect>"},
       {"25 deep", svg(deep), "line 1: elements nest deeper than 24"},

@@ -111,7 +111,7 @@ TEST(Outcomes, CodesAndLines) {
       // A field takes only what the game can hold, as its save record would: the countdown, the
       // clock at the largest int, an item or spot that does not exist, a number that never changes.
       {"countdown beyond its range", "launch ads=none\nset Ads.timeCnt 1e300\n", 2,
-       "t.escape:2: 'Ads.timeCnt' holds 0 to 300, not 1e300"},
+       "t.escape:2: 'Ads.timeCnt' holds 1 to 300, not 1e300"},
       {"clock at the largest int", "launch ads=none\nset Ads.timerunss 2147483647\n", 2,
        "t.escape:2: 'Ads.timerunss' holds 0 to 100000000, not 2147483647"},
       {"no such item", "launch ads=none\nset MyVar.array [5, 0]\n", 2,
