@@ -67,6 +67,15 @@ struct GameRun {
   ~GameRun() { host.detach(); }  // the runtime is gone before us: the services' timers with it
 };
 
+// The scenes: $ESCAPE_SCENES, the source tree's when run from it, else the data folder the game in a
+// window would read.
+std::filesystem::path scenesToPlay() {
+  const std::filesystem::path here = game::scenesFolder();
+  std::error_code ec;
+  if (std::filesystem::is_directory(here, ec)) return here;
+  return platform::ArtSources::defaults().scenes;
+}
+
 LaunchOptions parseLaunch(const Args& a) {
   LaunchOptions o;
   for (const std::string& w : a.words) {
@@ -153,7 +162,7 @@ void startGame(Context& ctx, GameRun& run) {
 
   run.game = std::make_unique<game::Game>(s);
   try {
-    const std::filesystem::path folder = game::scenesFolder();
+    const std::filesystem::path folder = scenesToPlay();
     if (run.scenes && run.scenesFolder == folder) {
       ctx.runtime = run.game->buildRuntime(*run.scenes);
     } else {
@@ -506,7 +515,7 @@ void registerGameCommands() {
     GameRun& run = ctx.state<GameRun>();
     if (run.running) overlays = {run.ads.get(), run.rating.get()};
     platform::ArtSources sources = platform::ArtSources::defaults();
-    sources.scenes = game::scenesFolder();
+    sources.scenes = scenesToPlay();
     std::string error;
     if (!platform::saveScreenshot(ctx.rt(), overlays, a.at(0), 800, 480, sources, &error))
       throw ScriptError("screenshot: " + error);
