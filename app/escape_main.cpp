@@ -168,6 +168,7 @@ int main(int argc, char** argv) {
   platform::WatchedNetwork network(watcher);  // what the game reads: the list it heard of last
   platform::FrontendOptions options;
   options.title = "The Kestrel Tower";
+  options.windowClass = platform::kGameFolder;  // as the desktop entry's StartupWMClass
   options.width = width;
   options.height = height;
   options.app = &app;
@@ -179,6 +180,7 @@ int main(int argc, char** argv) {
                  program.c_str(), missing.c_str());
     return 1;
   }
+  options.windowIcon = options.sources.windowIcon;
   if (selfTest) {
     options.fixedStepMs = kSelfTestStepMs;
     options.maxFrames = kSelfTestFrames;

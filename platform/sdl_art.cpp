@@ -85,6 +85,7 @@ ArtSources ArtSources::defaults() {
   // An install carries the pictures the game uses; a source tree the whole set from npm.
   s.icons = find({"icons/icons.json", "node_modules/@iconify-json/game-icons/icons.json"});
   s.fonts = find({"fonts/DejaVuSans.ttf"}).parent_path();
+  s.windowIcon = find({"kestrel-tower.svg", "desktop/kestrel-tower.svg"});
   // ESCAPE_RASTERS points the raster cache elsewhere: tests and escape-script keep theirs apart
   // from the player's.
   if (const char* own = std::getenv("ESCAPE_RASTERS"); own && *own) s.rasters = own;

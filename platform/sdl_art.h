@@ -27,6 +27,7 @@ struct ArtSources {
   std::filesystem::path icons;   // the icon set's icons.json
   std::filesystem::path fonts;   // folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf
   std::filesystem::path rasters; // where large rasters are kept between runs; empty: nowhere
+  std::filesystem::path windowIcon;  // the game's icon (SVG), for the window
   // Each kind from the first data root that holds it ($ESCAPE_SCENES for the scenes alone).
   static ArtSources defaults();
   // Where the game's data is: $ESCAPE_DATA; else the folders named, one a line, in the file

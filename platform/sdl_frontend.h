@@ -17,6 +17,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +38,10 @@ class SdlApplication;
 
 struct FrontendOptions {
   std::string title = "Escape";
+  // The window's class (X11 WM_CLASS, Wayland app id): the desktop entry's name, so the desktop
+  // matches the window to its entry and icon. The environment's SDL_VIDEO_X11_WMCLASS wins.
+  std::string windowClass = "kestrel-tower";
+  std::filesystem::path windowIcon;     // an SVG drawn as the window's icon; none when empty
   int width = 800, height = 480;        // the window at start, in screen points
   bool fullscreen = false;
   bool vsync = true;
@@ -97,6 +102,7 @@ class SdlFrontend {
 
  private:
   void updateScale();
+  void setWindowIcon();
   void setActive(rt::Runtime& runtime, bool active);
   void pointer(rt::Runtime& runtime, int kind, rt::Point p);  // 0 down, 1 move, 2 up
   void flushMove(rt::Runtime& runtime);

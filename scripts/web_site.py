@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the web build's data files into the site folder.
 
-icons.json: the pictures the game uses, cut out of the icon set. The full set is 6 MB of four
-thousand pictures, of which the game draws under two hundred: the icons named in the scene files,
-in the item table and in the house adverts.
+icons.json (and SET.json for a further icon set): the pictures the game uses, cut out of the icon
+sets by icon_subset.py, with their LICENSE. The full game-icons set is 6 MB of four thousand
+pictures, of which the game draws under two hundred.
 files.json: every file of the site, for the offline cache of the service worker.
 
   web_site.py ROOT SITE
@@ -16,7 +16,6 @@ that a changed game reaches a browser that keeps the old one offline:
 import hashlib
 import json
 import pathlib
-import re
 import sys
 
 CACHE_LINE = 'const CACHE = "kestrel-tower-build";'
@@ -40,29 +39,15 @@ if sys.argv[1] == "--stamp":
 root = pathlib.Path(sys.argv[1])
 site = pathlib.Path(sys.argv[2])
 site.mkdir(parents=True, exist_ok=True)
-icon_set = json.loads((root / "node_modules/@iconify-json/game-icons/icons.json").read_text())
+sys.path.insert(0, str(pathlib.Path(__file__).parent))
+import icon_subset  # noqa: E402
 
-aliases = icon_set.get("aliases", {})
-names = set()
-for scene in (root / "scenes").rglob("*.json"):
-    names.update(re.findall(r'"icon"\s*:\s*"([a-z0-9-]+)"', scene.read_text()))
-# The item table and the house adverts name their pictures in code: every quoted word there that
-# is a picture of the set ("clockwork" as well as "lantern-flame").
-for source in list((root / "inventory").glob("*.cpp")) + [root / "platform/local_ads.cpp", root / "platform/local_rating.cpp"]:
-    names.update(n for n in re.findall(r'"([a-z0-9]+(?:-[a-z0-9]+)*)"', source.read_text())
-                 if n in icon_set["icons"] or n in aliases)
+written = icon_subset.subset(root, site, "icons-LICENSE.txt")
+pictures = sorted(written)
 
-icons = {}
-for name in sorted(names):
-    real = aliases.get(name, {}).get("parent", name)
-    if real in icon_set["icons"]:
-        icons[name] = icon_set["icons"][real]
-subset = {"prefix": icon_set.get("prefix", "game-icons"), "icons": icons,
-          "width": icon_set.get("width", 512), "height": icon_set.get("height", 512)}
-(site / "icons.json").write_text(json.dumps(subset, separators=(",", ":")))
-
-files = ["index.html", "game.js", "kestrel.js", "kestrel.wasm", "kestrel.data", "icons.json",
-         "manifest.webmanifest", "icon.svg", "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf"]
+files = ["index.html", "game.js", "kestrel.js", "kestrel.wasm", "kestrel.data", "manifest.webmanifest",
+         "icon.svg", "icon-192.png", "icon-512.png", "icon-maskable-512.png", "apple-touch-icon.png",
+         "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf", "fonts/LICENSE", "LICENSE", "icons-LICENSE.txt"] + pictures
 files += sorted("scenes/art/" + p.name for p in (root / "scenes/art").glob("*.svg"))
 (site / "files.json").write_text(json.dumps(files))
-print(f"web_site: {len(icons)} pictures ({(site / 'icons.json').stat().st_size // 1024} KB), {len(files)} files to keep offline")
+print(f"web_site: {sum(written.values())} pictures in {', '.join(pictures)}, {len(files)} files to keep offline")

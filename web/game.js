@@ -275,7 +275,8 @@ const Kestrel = (() => {
 
   // --- Lifecycle and network -----------------------------------------------------------------
   // A hidden page, or a phone held upright behind the "turn your phone" screen, rests the game.
-  const upright = window.matchMedia("(orientation: portrait) and (max-width: 900px)");
+  // The same test as the page's style: a phone (touch, no hover, narrow) held in portrait.
+  const upright = window.matchMedia("(orientation: portrait) and (pointer: coarse) and (hover: none) and (max-width: 600px)");
   let active = true;
   function activeChanged() {
     const now = !document.hidden && !upright.matches;
