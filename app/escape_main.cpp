@@ -34,6 +34,7 @@
 #include "runtime/scene_loader.h"
 #include "runtime/services/services.h"
 #include "shell/game.h"
+#include "shell/keyboard.h"
 #include "state/my_var.h"
 
 
@@ -191,6 +192,9 @@ int main(int argc, char** argv) {
     options.vsync = false;
   }
   rt::Runtime* live = nullptr;  // the game's runtime, once built
+  game::KeyboardLayer keyboard;  // Escape, the arrows, Tab and Enter over the pointer
+  keyboard.setHoverLook(true);
+  options.onKey = [&keyboard](const std::string& name) { keyboard.key(name); };
   options.everyFrame = [&watcher, &input, &recorder, &live] {
     if (live) input.feed(*live);
     if (watcher.poll() && recorder && live)
@@ -219,6 +223,7 @@ int main(int argc, char** argv) {
     platform::LocalRating rating(host, stores.open("rating"), browser, &network, trace);
     frontend.addOverlay(&ads);
     frontend.addOverlay(&rating);  // the rating dialog stands above an advert
+    frontend.addOverlay(&keyboard);  // the focus ring and the hover look, above everything
 
     rt::Services services;
     services.stores = &stores;
@@ -233,6 +238,11 @@ int main(int argc, char** argv) {
     rt::Runtime& runtime = *built;
     runtime.setTraceSink(trace);
     host.attach(runtime);
+    keyboard.attach(&runtime, {&ads, &rating});
+    struct DetachKeys {
+      game::KeyboardLayer& keyboard;
+      ~DetachKeys() { keyboard.attach(nullptr); }  // the runtime goes first
+    } detachKeys{keyboard};
     struct Detach {
       platform::LateHost& host;
       ~Detach() { host.detach(); }  // before the runtime goes: the services' timers go with it

@@ -198,11 +198,15 @@ void SdlFrontend::handle(const SDL_Event& e, rt::Runtime& runtime) {
         updateScale();
         break;
       }
-      const std::string name = keyName(e.key.keysym);
+      std::string name = keyName(e.key.keysym);
+      if (name == "tab" && (e.key.keysym.mod & KMOD_SHIFT)) name = "shift+tab";
       if (name.empty() || !options_.app) break;
       rt::Application* app = options_.app;
       if (options_.recorder) options_.recorder->event(runtime, "event key " + quotedWord(name));
-      runtime.post([app, name] { app->emit(rt::AppEvent::KeyDown, name); });
+      runtime.post([app, name, onKey = options_.onKey] {
+        app->emit(rt::AppEvent::KeyDown, name);
+        if (onKey) onKey(name);
+      });
       break;
     }
     // Touch makes mouse events of its own as well; those are left out so a touch counts once.
@@ -316,6 +320,7 @@ int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) 
     while (SDL_PollEvent(&e)) handle(e, runtime);
     flushMove(runtime);
     if (options_.endOnSignals && endSignal) closeRequested_ = true;
+    if (options_.sdlApp && options_.sdlApp->closeRequested()) closeRequested_ = true;
     if (closeRequested_) return end(runtime, onQuit);
     if (options_.everyFrame) options_.everyFrame();
     // 2. The clock: wall time since the last pass. The busy part is clamped so that a stall does
@@ -329,6 +334,7 @@ int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) 
       if (options_.beforeEnd) options_.beforeEnd(runtime);
       return kExitOk;
     }
+    if (options_.sdlApp && options_.sdlApp->closeRequested()) return end(runtime, onQuit);  // Quit
     // 3. The cursor follows what is under the pointer, after the tick moved things.
     if (pointerMoved_ || runtime.changed()) {
       updateCursor(runtime);

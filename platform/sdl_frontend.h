@@ -58,6 +58,9 @@ struct FrontendOptions {
   int maxSleepMs = 500;
   int maxFrames = 0;                    // passes of the loop before returning; 0: until closed
   std::function<void()> everyFrame;     // run each pass before the clock moves (network polling)
+  // Hears every key-down on the game's thread, after the application's key-down event: the game's
+  // keyboard layer. Shift+Tab comes as "shift+tab".
+  std::function<void(const std::string&)> onKey;
   // SIGTERM, SIGINT and SIGHUP end the loop as the window close does (the game hears Exiting and
   // saves), on every platform; set by the game's executable.
   bool endOnSignals = false;

@@ -248,12 +248,15 @@ const Kestrel = (() => {
       if (pointerId !== null) return;  // a second finger is not a second pointer
       pointerId = e.pointerId;
       canvas.setPointerCapture && canvas.setPointerCapture(e.pointerId);
-    } else if (e.pointerId !== pointerId) {
+    } else if (e.pointerId !== pointerId && !(kind === 1 && pointerId === null && e.pointerType === "mouse")) {
       return;
     }
     if (kind === 2) pointerId = null;
     const [x, y] = toStage(e);
-    if (running) Module._web_pointer(kind, x, y);
+    if (running) {
+      Module._web_pointer(kind, x, y);
+      canvas.style.cursor = Module._web_cursor() ? "pointer" : "default";
+    }
   }
   canvas.addEventListener("pointerdown", (e) => pointer(0, e));
   canvas.addEventListener("pointermove", (e) => pointer(1, e));
@@ -263,7 +266,10 @@ const Kestrel = (() => {
     document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
   window.addEventListener("keydown", (e) => {
     audio.unlock();
-    const name = e.key === "Escape" ? "escape" : e.key === "Backspace" || e.key === "BrowserBack" ? "back" : e.key.toLowerCase();
+    const name = e.key === "Escape" ? "escape" : e.key === "Backspace" || e.key === "BrowserBack" ? "back" :
+                 e.key === "Tab" && e.shiftKey ? "shift+tab" : e.key.toLowerCase();
+    // The game's own keys: Tab moves its focus ring, not the page's; the arrows and Space do not scroll.
+    if (["Tab", "ArrowLeft", "ArrowRight", " ", "Enter", "Escape"].includes(e.key)) e.preventDefault();
     if (running) {
       const bytes = new TextEncoder().encode(name + "\0");
       const at = Module._malloc(bytes.length);
@@ -286,7 +292,11 @@ const Kestrel = (() => {
   }
   document.addEventListener("visibilitychange", activeChanged);
   upright.addEventListener("change", activeChanged);
-  const started = () => { running = true; active = true; activeChanged(); };  // a page opened upright rests at once
+  const hovering = window.matchMedia("(hover: hover)");
+  const started = () => {
+    running = true; active = true; activeChanged();
+    Module._web_hover_look(hovering.matches ? 1 : 0);
+  };  // a page opened upright rests at once
   window.addEventListener("pagehide", () => { if (running) Module._web_exiting(); });
   for (const type of ["online", "offline"])
     window.addEventListener(type, () => { if (running) Module._web_network_changed(); });
