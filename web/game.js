@@ -253,10 +253,7 @@ const Kestrel = (() => {
     }
     if (kind === 2) pointerId = null;
     const [x, y] = toStage(e);
-    if (running) {
-      Module._web_pointer(kind, x, y);
-      canvas.style.cursor = Module._web_cursor() ? "pointer" : "default";
-    }
+    if (running) Module._web_pointer(kind, x, y);
   }
   canvas.addEventListener("pointerdown", (e) => pointer(0, e));
   canvas.addEventListener("pointermove", (e) => pointer(1, e));
@@ -392,6 +389,8 @@ const Kestrel = (() => {
       stats.paintMs += performance.now() - begun;
     },
     ended() { show("ended", true); },
+    // The hand over what can be pressed, told by the game after each tick that moved the pointer.
+    cursor(hand) { canvas.style.cursor = hand ? "pointer" : "default"; },
     failed(why) { show("loading", false); document.getElementById("failed-why").textContent = why; show("failed", true); },
     ready: iconsLoaded,
     // For the browser tests and the benchmark: when the first frame was drawn, painting time.

@@ -44,6 +44,7 @@ struct WebGame {
   bool dirty = true;
   bool overlayCaptured = false;  // the press went to an advert or the dialog: so do its move and release
   bool ended = false;
+  bool hand = false;  // the cursor the page shows
 
   std::vector<rt::Overlay*> overlays() { return {ads.get(), rating.get()}; }  // the dialog above an advert
 };
@@ -51,6 +52,14 @@ struct WebGame {
 WebGame* theGame = nullptr;
 
 EM_JS(void, js_failed, (const char* why), { Kestrel.failed(UTF8ToString(why)); });
+EM_JS(void, js_cursor, (int hand), { Kestrel.cursor(hand); });
+
+// The pointer is over something to press: the page shows the hand cursor.
+bool overButton(const rt::Runtime& runtime) {
+  for (const rt::DisplayObject* o = runtime.hovered(); o; o = o->parent())
+    if (o->buttonMode) return true;
+  return false;
+}
 
 void trace(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
@@ -74,6 +83,10 @@ void frame() {
   const double ms = std::clamp(now - g.lastMs, 0.0, 100.0);
   g.lastMs = now;
   g.runtime->advance(ms);
+  if (const bool hand = overButton(*g.runtime); hand != g.hand) {
+    g.hand = hand;
+    js_cursor(hand ? 1 : 0);
+  }
   bool overlayShowing = false;
   for (rt::Overlay* o : g.overlays()) overlayShowing = overlayShowing || (o && o->showing());
   // The focus ring and the hover look move only with a key or the pointer: drawn when they change.
@@ -165,14 +178,6 @@ EMSCRIPTEN_KEEPALIVE void web_key(const char* name) {
   if (!theGame) return;
   theGame->app.emit(rt::AppEvent::KeyDown, name);
   theGame->keyboard.key(name);
-}
-
-// 1 when the pointer is over something to press: the page shows the hand cursor.
-EMSCRIPTEN_KEEPALIVE int web_cursor() {
-  if (!theGame || !theGame->runtime) return 0;
-  for (const rt::DisplayObject* o = theGame->runtime->hovered(); o; o = o->parent())
-    if (o->buttonMode) return 1;
-  return 0;
 }
 
 // A pointer that hovers (a mouse) gets the hover look of the buttons; a touch screen does not.

@@ -12,6 +12,25 @@ async function centreOf(page, name) {
   return [(b.x + b.w / 2) * DESKTOP.width / P.STAGE.width, (b.y + b.h / 2) * DESKTOP.height / P.STAGE.height];
 }
 
+// The intro, then the advert at its end closed with the mouse (the rating dialog is not asked on a
+// first start).
+async function toTitle(page, url) {
+  await P.load(page, url);
+  await G.advance(page, 13000);
+  await G.expectScreen(page, "playpage");
+  for (let waited = 0; waited <= 10000; waited += 500) {
+    const close = await page.evaluate(() => Module.UTF8ToString(Module._web_advert_close()));
+    if (close) {
+      const [x, y, w, h] = close.split(" ").map(Number);
+      await page.mouse.click((x + w / 2) * DESKTOP.width / P.STAGE.width, (y + h / 2) * DESKTOP.height / P.STAGE.height);
+      await G.advance(page, 300);
+      return;
+    }
+    await G.advance(page, 500);
+  }
+  throw new Error("the advert showed no close button within 10 s");
+}
+
 async function key(page, name, ms = 500) {
   await page.keyboard.press(name);
   await G.advance(page, ms);
@@ -24,7 +43,7 @@ await P.withSite(async (url) => {
   page.on("pageerror", (e) => errors.push(String(e)));
   try {
     await G.fakeClock(page);
-    await G.toTitle(page, url);
+    await toTitle(page, url);
 
     await P.run("the hand cursor and the hover look over a button, the arrow elsewhere", async () => {
       const [x, y] = await centreOf(page, "play_btn");
