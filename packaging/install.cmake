@@ -27,7 +27,22 @@ install(CODE "
 install(DIRECTORY scenes/ DESTINATION ${ESCAPE_DATA_DIR}/scenes
         PATTERN tools EXCLUDE PATTERN "*.md" EXCLUDE PATTERN "*.py" EXCLUDE)
 install(FILES desktop/kestrel-tower.svg DESTINATION ${ESCAPE_DATA_DIR})  # the window's icon
-install(FILES fonts/DejaVuSans.ttf fonts/DejaVuSans-Bold.ttf fonts/LICENSE DESTINATION ${ESCAPE_DATA_DIR}/fonts)
+# A distribution's package uses the distribution's copy of the font (the same files), by links
+# relative within /usr/share as the distribution wants them.
+option(ESCAPE_SYSTEM_FONTS "Link the font from fonts-dejavu-core instead of installing a copy" ${ESCAPE_PACKAGING})
+if(ESCAPE_SYSTEM_FONTS)
+  foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+    install(CODE "
+      set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ESCAPE_DATA_DIR}/fonts/${font}\")
+      file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ESCAPE_DATA_DIR}/fonts\")
+      file(CREATE_LINK ../../fonts/truetype/dejavu/${font} \"\${link}\" SYMBOLIC)
+      list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${link}\")")
+  endforeach()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)  # joined with the libraries' dependencies
+  install(FILES fonts/LICENSE DESTINATION ${ESCAPE_DATA_DIR}/fonts)
+else()
+  install(FILES fonts/DejaVuSans.ttf fonts/DejaVuSans-Bold.ttf fonts/LICENSE DESTINATION ${ESCAPE_DATA_DIR}/fonts)
+endif()
 
 # The pictures the scenes and the item table name, cut out of the icon sets npm installed.
 set(ESCAPE_ICON_OUT ${STAGE}/icons)
@@ -75,7 +90,7 @@ foreach(doc changelog kestrel-tower.6)
     DEPENDS ${PACK}/${doc})
 endforeach()
 add_custom_target(escape_docs ALL DEPENDS ${STAGE}/changelog.gz ${STAGE}/kestrel-tower.6.gz)
-install(FILES ${STAGE}/changelog.gz DESTINATION ${ESCAPE_DOC_DIR} RENAME changelog.Debian.gz)
+install(FILES ${STAGE}/changelog.gz DESTINATION ${ESCAPE_DOC_DIR})  # a native package's name for it
 install(FILES ${STAGE}/kestrel-tower.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PACK}/copyright DESTINATION ${ESCAPE_DOC_DIR})
 install(FILES README.md LICENSE DESTINATION ${ESCAPE_DOC_DIR})

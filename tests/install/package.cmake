@@ -19,7 +19,7 @@ execute_process(COMMAND ${DPKG_DEB} -f ${deb} Depends OUTPUT_VARIABLE depends)
 set(needed usr/games/kestrel-tower usr/share/kestrel-tower/scenes/root.json
     usr/share/kestrel-tower/fonts/DejaVuSans.ttf usr/share/kestrel-tower/fonts/LICENSE
     usr/share/doc/kestrel-tower/copyright usr/share/doc/kestrel-tower/LICENSE
-    usr/share/doc/kestrel-tower/changelog.Debian.gz usr/share/man/man6/kestrel-tower.6.gz
+    usr/share/doc/kestrel-tower/changelog.gz usr/share/man/man6/kestrel-tower.6.gz
     usr/share/applications/kestrel-tower.desktop usr/share/metainfo/kestrel-tower.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/kestrel-tower.svg)
 if(ICONS)
