@@ -58,6 +58,18 @@ if(ran EQUAL 0 OR said EQUAL -1)
   message(FATAL_ERROR "without its data the installed game ran (${ran}) or did not say why:\n${out}\n${err}")
 endif()
 
+# The build's own program away from its build folder (no file there names the data) finds none
+# either: no path of the build or source tree is compiled into it.
+file(MAKE_DIRECTORY ${PREFIX}-lonely/bin)
+file(COPY ${BUILD}/escape DESTINATION ${PREFIX}-lonely/bin)
+execute_process(COMMAND ${env} ${PREFIX}-lonely/bin/escape --self-test WORKING_DIRECTORY ${PREFIX}
+                RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(FIND "${err}" "data is missing" said)
+if(ran EQUAL 0 OR said EQUAL -1)
+  message(FATAL_ERROR "the build's program away from its build folder ran (${ran}) or did not say why:\n${out}\n${err}")
+endif()
+file(REMOVE_RECURSE ${PREFIX}-lonely)
+
 foreach(option --help --version)
   execute_process(COMMAND ${game} ${option} RESULT_VARIABLE code OUTPUT_VARIABLE text)
   if(NOT code EQUAL 0 OR text STREQUAL "")
