@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -27,22 +28,27 @@
 #include "platform/sdl_frontend.h"
 #include "platform/service_host.h"
 #include "platform/store_sqlite.h"
+#include "platform/trace_log.h"
+#include "platform/user_folders.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_loader.h"
 #include "runtime/services/services.h"
 #include "shell/game.h"
+#include "shell/keyboard.h"
 #include "state/my_var.h"
 
 
 namespace {
 
+// The usage text; %s is the program's name as it was started.
 const char* kUsage =
-    "Usage: escape [--help] [--version] [--self-test] [--record FILE] [--dump-at-exit FILE]\n"
-    "              [--input FILE] [--fixed-step MS] [--size WxH]\n"
+    "Usage: %s [--help] [--version] [--verbose] [--self-test] [--record FILE]\n"
+    "              [--dump-at-exit FILE] [--input FILE] [--fixed-step MS] [--size WxH]\n"
     "The Kestrel Tower: explore the eight rooms of an old tower and find the way out.\n"
     "\n"
     "  --help               show this help and exit\n"
     "  --version            show the game's version and exit\n"
+    "  --verbose            print the developers' trace lines on the terminal too\n"
     "  --self-test          open the window, play the intro on a fixed clock and exit 0 once\n"
     "                       the title page shows (1 if it does not), printing the data folders\n"
     "                       in use\n"
@@ -54,8 +60,11 @@ const char* kUsage =
     "  --fixed-step MS      move the game's clock MS a pass instead of the wall clock's time\n"
     "  --size WxH           the window's size at start, in screen points (800x480)\n"
     "\n"
-    "F11 toggles fullscreen. The saved game lives in the per-user data folder;\n"
-    "ESCAPE_DATA_DIR points it elsewhere.\n";
+    "Keys: F11 fullscreen, Escape the menu, Left and Right the room arrows, Tab and Enter\n"
+    "to move between and press the buttons.\n"
+    "Folders: the saved game in ~/.local/share/kestrel-tower/ ($ESCAPE_DATA_DIR elsewhere);\n"
+    "pictures and the log (escape.log) in ~/.cache/kestrel-tower/; the game's own data in\n"
+    "share/kestrel-tower beside its program's folder ($ESCAPE_DATA elsewhere).\n";
 
 // The intro waits 4 s and plays 250 frames: 30 s of game time is ample for the title page.
 constexpr double kSelfTestStepMs = 1000.0 / 30;
@@ -94,50 +103,54 @@ bool writeDump(rt::Runtime& runtime, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool selfTest = false;
+  const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "escape";
+  // A bad command line gets one line and the way to the help, not the whole help.
+  auto badOption = [&program](const std::string& what) {
+    std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", program.c_str(), what.c_str(), program.c_str());
+    return 2;
+  };
+  bool selfTest = false, verbose = false;
   std::string recordPath, dumpPath, inputPath;
   double fixedStepMs = 0;
   int width = 800, height = 480;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--record" || arg == "--dump-at-exit" || arg == "--input" || arg == "--fixed-step" || arg == "--size") {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "escape: %s needs a value\n%s", arg.c_str(), kUsage);
-        return 2;
-      }
+      if (i + 1 >= argc) return badOption(arg + " needs a value");
       const std::string value = argv[++i];
       if (arg == "--record") recordPath = value;
       else if (arg == "--dump-at-exit") dumpPath = value;
       else if (arg == "--input") inputPath = value;
       else if (arg == "--size") {
         if (!parseSize(value, width, height) || width < 80 || height < 48 || width > 16384 || height > 16384) {
-          std::fprintf(stderr, "escape: --size takes WxH, 80x48 to 16384x16384, not '%s'\n", value.c_str());
-          return 2;
+          return badOption("--size takes WxH, 80x48 to 16384x16384, not '" + value + "'");
         }
       } else {
         char* end = nullptr;
         fixedStepMs = std::strtod(value.c_str(), &end);
         if (!end || *end || !(fixedStepMs > 0 && fixedStepMs <= 1000)) {
-          std::fprintf(stderr, "escape: --fixed-step takes 0 to 1000 ms, not '%s'\n", value.c_str());
-          return 2;
+          return badOption("--fixed-step takes 0 to 1000 ms, not '" + value + "'");
         }
       }
       continue;
     }
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
+      std::printf(kUsage, program.c_str());
       return 0;
     }
     if (arg == "--version") {
       std::printf("The Kestrel Tower %s\n", ESCAPE_VERSION);
       return 0;
     }
+    if (arg == "--verbose") {
+      verbose = true;
+      continue;
+    }
     if (arg == "--self-test") {
       selfTest = true;
       continue;
     }
-    std::fprintf(stderr, "escape: unknown option '%s'\n%s", arg.c_str(), kUsage);
-    return 2;
+    return badOption("unknown option '" + arg + "'");
   }
   platform::ScriptedInput input;
   if (!inputPath.empty()) {
@@ -155,7 +168,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  auto trace = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+  // Developer lines go to the log in the cache folder; the terminal hears them with --verbose.
+  const std::filesystem::path cache = platform::userCacheFolder();
+  platform::TraceLog log(cache.empty() ? cache : cache / "escape.log", verbose);
+  auto trace = [&log](const std::string& line) { log.line(line); };
 
   platform::SdlApplication app;
   platform::IfaddrsNetwork interfaces(trace);
@@ -163,12 +179,19 @@ int main(int argc, char** argv) {
   platform::WatchedNetwork network(watcher);  // what the game reads: the list it heard of last
   platform::FrontendOptions options;
   options.title = "The Kestrel Tower";
+  options.windowClass = platform::kGameFolder;  // as the desktop entry's StartupWMClass
   options.width = width;
   options.height = height;
   options.app = &app;
   options.sdlApp = &app;
   options.trace = trace;
   options.sources = platform::ArtSources::defaults();
+  if (const std::string missing = options.sources.missing(); !missing.empty()) {
+    std::fprintf(stderr, "%s: the game's data is missing (%s); reinstall the game or point ESCAPE_DATA at it\n",
+                 program.c_str(), missing.c_str());
+    return 1;
+  }
+  options.windowIcon = options.sources.windowIcon;
   if (selfTest) {
     options.fixedStepMs = kSelfTestStepMs;
     options.maxFrames = kSelfTestFrames;
@@ -179,6 +202,9 @@ int main(int argc, char** argv) {
     options.vsync = false;
   }
   rt::Runtime* live = nullptr;  // the game's runtime, once built
+  game::KeyboardLayer keyboard;  // Escape, the arrows, Tab and Enter over the pointer
+  keyboard.setHoverLook(true);
+  options.onKey = [&keyboard](const std::string& name) { keyboard.key(name); };
   options.everyFrame = [&watcher, &input, &recorder, &live] {
     if (live) input.feed(*live);
     if (watcher.poll() && recorder && live)
@@ -201,12 +227,13 @@ int main(int argc, char** argv) {
   try {
     platform::SdlAudio audio(trace);
     platform::SdlBrowser browser(trace);
-    platform::SqliteStoreFactory stores(platform::SqliteStoreFactory::dataDir(), trace);
+    platform::SqliteStoreFactory stores(platform::SqliteStoreFactory::dataDir(std::nullopt, trace), trace);
     platform::LateHost host;
     platform::LocalAds ads(host, platform::AdSettings{}, trace, &browser);
     platform::LocalRating rating(host, stores.open("rating"), browser, &network, trace);
     frontend.addOverlay(&ads);
     frontend.addOverlay(&rating);  // the rating dialog stands above an advert
+    frontend.addOverlay(&keyboard);  // the focus ring and the hover look, above everything
 
     rt::Services services;
     services.stores = &stores;
@@ -221,6 +248,11 @@ int main(int argc, char** argv) {
     rt::Runtime& runtime = *built;
     runtime.setTraceSink(trace);
     host.attach(runtime);
+    keyboard.attach(&runtime, {&ads, &rating});
+    struct DetachKeys {
+      game::KeyboardLayer& keyboard;
+      ~DetachKeys() { keyboard.attach(nullptr); }  // the runtime goes first
+    } detachKeys{keyboard};
     struct Detach {
       platform::LateHost& host;
       ~Detach() { host.detach(); }  // before the runtime goes: the services' timers go with it

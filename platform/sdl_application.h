@@ -16,10 +16,15 @@ class SdlApplication : public rt::Application {
   // path (nothing is saved by it).
   void exit() override { exitRequested_ = true; }
   bool exitRequested() const { return exitRequested_; }
+  // Quit from the game's menu: the frontend loop takes the window-close path on its next pass.
+  bool canClose() const override { return true; }
+  void close() override { closeRequested_ = true; }
+  bool closeRequested() const { return closeRequested_; }
   bool keepAwake() const { return keepAwake_; }
 
  private:
   bool exitRequested_ = false;
+  bool closeRequested_ = false;
   bool keepAwake_ = false;
 };
 

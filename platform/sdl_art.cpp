@@ -2,6 +2,7 @@
 #include "platform/sdl_art.h"
 
 #include "platform/text_file.h"
+#include "platform/user_folders.h"
 
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
@@ -28,18 +29,6 @@ std::filesystem::path besideExecutable() {
   return p;
 }
 
-// The first of the candidates that exists, else the last one.
-std::filesystem::path firstExisting(std::initializer_list<std::filesystem::path> candidates) {
-  std::filesystem::path last;
-  for (const auto& c : candidates) {
-    if (c.empty()) continue;
-    std::error_code ec;
-    if (std::filesystem::exists(c, ec)) return c;
-    last = c;
-  }
-  return last;
-}
-
 std::string number(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.4g", v);
@@ -57,34 +46,55 @@ bool readWhole(const std::filesystem::path& file, std::string& out) {
   return readBoundedFile(file, kMaxBytes, FileContent::Bytes, out, nullptr);
 }
 
-ArtSources ArtSources::defaults() {
+std::vector<std::filesystem::path> ArtSources::dataRoots() {
+  if (const char* env = std::getenv("ESCAPE_DATA"); env && *env) return {env};
   const std::filesystem::path exe = besideExecutable();
-  const std::filesystem::path source = ESCAPE_SOURCE_DIR;
-  const std::filesystem::path iconFile = "node_modules/@iconify-json/game-icons/icons.json";
-  // An installed game keeps its data in share/kestrel-tower beside its bin folder.
-  const std::filesystem::path installed = exe.empty() ? exe : exe / ".." / "share" / "kestrel-tower";
-  auto at = [](const std::filesystem::path& base, const std::filesystem::path& rest) {
-    return base.empty() ? base : base / rest;
+  if (exe.empty()) return {};
+  // A build folder names the folders that hold the game's data in a file beside its programs,
+  // one a line; an installed game has none and keeps its data in share/kestrel-tower beside its
+  // bin (or games) folder.
+  std::vector<std::filesystem::path> roots;
+  std::ifstream marker(exe / kDataRootsFile);
+  for (std::string line; std::getline(marker, line);)
+    if (!line.empty()) roots.emplace_back(line);
+  if (roots.empty()) roots.push_back(exe / ".." / "share" / "kestrel-tower");
+  return roots;
+}
+
+ArtSources ArtSources::defaults() {
+  const std::vector<std::filesystem::path> roots = dataRoots();
+  // The first root that holds `rest`, else the place the first root would hold it.
+  auto find = [&roots](std::initializer_list<std::filesystem::path> rests) {
+    for (const auto& root : roots)
+      for (const auto& rest : rests) {
+        std::error_code ec;
+        if (std::filesystem::exists(root / rest, ec)) return (root / rest).lexically_normal();
+      }
+    return roots.empty() ? std::filesystem::path() : (roots.front() / *rests.begin()).lexically_normal();
   };
   ArtSources s;
   if (const char* env = std::getenv("ESCAPE_SCENES"); env && *env) s.scenes = env;
-  else s.scenes = firstExisting({at(exe, "scenes"), at(installed, "scenes"), source / "scenes"});
-  s.icons = firstExisting({at(exe, iconFile), at(installed, "icons/icons.json"), source / iconFile});
-  for (const char* prefix : {"noto"}) {
-    const std::filesystem::path file = std::filesystem::path("node_modules/@iconify-json") / prefix / "icons.json";
-    const std::filesystem::path shipped = std::filesystem::path("icons") / (std::string(prefix) + ".json");
-    s.iconSets[prefix] = firstExisting({at(exe, file), at(installed, shipped), source / file}).lexically_normal();
-  }
+  else s.scenes = find({"scenes"});
+  // An install carries the pictures the game uses; a source tree the whole set from npm.
+  s.icons = find({"icons/icons.json", "node_modules/@iconify-json/game-icons/icons.json"});
+  s.fonts = find({"fonts/DejaVuSans.ttf"}).parent_path();
+  s.windowIcon = find({"kestrel-tower.svg", "desktop/kestrel-tower.svg"});
+  s.iconSets["noto"] = find({"icons/noto.json", "node_modules/@iconify-json/noto/icons.json"});
   // ESCAPE_RASTERS points the raster cache elsewhere: tests and escape-script keep theirs apart
   // from the player's.
   if (const char* own = std::getenv("ESCAPE_RASTERS"); own && *own) s.rasters = own;
-  else if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) s.rasters = std::filesystem::path(xdg) / "escape-kestrel" / "rasters";
-  else if (const char* home = std::getenv("HOME"); home && *home) s.rasters = std::filesystem::path(home) / ".cache" / "escape-kestrel" / "rasters";
-  s.fonts = firstExisting({at(exe, "fonts/DejaVuSans.ttf"), at(installed, "fonts/DejaVuSans.ttf"),
-                           source / "fonts" / "DejaVuSans.ttf"})
-                .parent_path();
-  for (auto* p : {&s.scenes, &s.icons, &s.fonts}) *p = p->lexically_normal();
+  else if (const std::filesystem::path cache = userCacheFolder(); !cache.empty()) s.rasters = cache / "rasters";
   return s;
+}
+
+std::string ArtSources::missing() const {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(scenes / "root.json", ec))
+    return "no scenes at " + scenes.string();
+  if (!std::filesystem::is_regular_file(fonts / "DejaVuSans.ttf", ec))
+    return "no font at " + (fonts / "DejaVuSans.ttf").string();
+  if (!std::filesystem::is_regular_file(icons, ec)) return "no pictures at " + icons.string();
+  return {};
 }
 
 // --- Icon set -------------------------------------------------------------------------------

@@ -12,11 +12,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/geometry.h"
 #include "runtime/symbol.h"
 
 namespace platform {
+
+inline constexpr const char* kDataRootsFile = "kestrel-tower-data";
 
 // Where the frontend finds its data.
 struct ArtSources {
@@ -26,9 +29,15 @@ struct ArtSources {
   std::map<std::string, std::filesystem::path> iconSets;
   std::filesystem::path fonts;   // folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf
   std::filesystem::path rasters; // where large rasters are kept between runs; empty: nowhere
-  // $ESCAPE_SCENES or the folders beside the executable, then an installed game's
-  // (../share/kestrel-tower), else the source tree's.
+  std::filesystem::path windowIcon;  // the game's icon (SVG), for the window
+  // Each kind from the first data root that holds it ($ESCAPE_SCENES for the scenes alone).
   static ArtSources defaults();
+  // Where the game's data is: $ESCAPE_DATA; else the folders named, one a line, in the file
+  // kDataRootsFile beside the executable (a build folder has one); else an installed game's
+  // share/kestrel-tower beside its program's folder. Nothing of the build is compiled in.
+  static std::vector<std::filesystem::path> dataRoots();
+  // What of the data is not there, in a few words; empty when scenes, font and pictures are.
+  std::string missing() const;
 };
 
 // The icon set: 512 x 512 path bodies by name. The file is read when the first icon is asked for.

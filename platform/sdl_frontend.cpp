@@ -1,6 +1,9 @@
 // The game's window and frame loop.
 #include "platform/sdl_frontend.h"
 
+#include <SDL_image.h>
+#include <cstdlib>
+
 #include <algorithm>
 #include <cmath>
 #include <cctype>
@@ -45,6 +48,11 @@ bool SdlFrontend::open(std::string* error) {
     if (error) *error = why + ": " + SDL_GetError();
     return false;
   };
+  if (!options_.windowClass.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", options_.windowClass.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options_.windowClass.c_str(), 0);
+  }
+  SDL_SetHint(SDL_HINT_APP_NAME, options_.title.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no video");
   videoStarted_ = true;
   // With no display at all SDL falls back to drawing into memory; a window nobody sees is no
@@ -60,6 +68,7 @@ bool SdlFrontend::open(std::string* error) {
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
                              options_.height, flags);
   if (!window_) return fail("no window");
+  setWindowIcon();
   const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, vsync);
@@ -70,6 +79,19 @@ bool SdlFrontend::open(std::string* error) {
   painter_ = std::make_unique<Painter>(renderer_, options_.sources, options_.trace);
   updateScale();
   return true;
+}
+
+void SdlFrontend::setWindowIcon() {
+  if (options_.windowIcon.empty()) return;
+  SDL_RWops* rw = SDL_RWFromFile(options_.windowIcon.string().c_str(), "rb");
+  SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, 128, 128) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!icon) {
+    if (options_.trace) options_.trace("window: no icon from " + options_.windowIcon.string() + ": " + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 void SdlFrontend::updateScale() {
@@ -176,11 +198,15 @@ void SdlFrontend::handle(const SDL_Event& e, rt::Runtime& runtime) {
         updateScale();
         break;
       }
-      const std::string name = keyName(e.key.keysym);
+      std::string name = keyName(e.key.keysym);
+      if (name == "tab" && (e.key.keysym.mod & KMOD_SHIFT)) name = "shift+tab";
       if (name.empty() || !options_.app) break;
       rt::Application* app = options_.app;
       if (options_.recorder) options_.recorder->event(runtime, "event key " + quotedWord(name));
-      runtime.post([app, name] { app->emit(rt::AppEvent::KeyDown, name); });
+      runtime.post([app, name, onKey = options_.onKey] {
+        app->emit(rt::AppEvent::KeyDown, name);
+        if (onKey) onKey(name);
+      });
       break;
     }
     // Touch makes mouse events of its own as well; those are left out so a touch counts once.
@@ -294,6 +320,7 @@ int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) 
     while (SDL_PollEvent(&e)) handle(e, runtime);
     flushMove(runtime);
     if (options_.endOnSignals && endSignal) closeRequested_ = true;
+    if (options_.sdlApp && options_.sdlApp->closeRequested()) closeRequested_ = true;
     if (closeRequested_) return end(runtime, onQuit);
     if (options_.everyFrame) options_.everyFrame();
     // 2. The clock: wall time since the last pass. The busy part is clamped so that a stall does
@@ -307,6 +334,7 @@ int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) 
       if (options_.beforeEnd) options_.beforeEnd(runtime);
       return kExitOk;
     }
+    if (options_.sdlApp && options_.sdlApp->closeRequested()) return end(runtime, onQuit);  // Quit
     // 3. The cursor follows what is under the pointer, after the tick moved things.
     if (pointerMoved_ || runtime.changed()) {
       updateCursor(runtime);

@@ -17,6 +17,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +38,10 @@ class SdlApplication;
 
 struct FrontendOptions {
   std::string title = "Escape";
+  // The window's class (X11 WM_CLASS, Wayland app id): the desktop entry's name, so the desktop
+  // matches the window to its entry and icon. The environment's SDL_VIDEO_X11_WMCLASS wins.
+  std::string windowClass = "kestrel-tower";
+  std::filesystem::path windowIcon;     // an SVG drawn as the window's icon; none when empty
   int width = 800, height = 480;        // the window at start, in screen points
   bool fullscreen = false;
   bool vsync = true;
@@ -53,6 +58,9 @@ struct FrontendOptions {
   int maxSleepMs = 500;
   int maxFrames = 0;                    // passes of the loop before returning; 0: until closed
   std::function<void()> everyFrame;     // run each pass before the clock moves (network polling)
+  // Hears every key-down on the game's thread, after the application's key-down event: the game's
+  // keyboard layer. Shift+Tab comes as "shift+tab".
+  std::function<void(const std::string&)> onKey;
   // SIGTERM, SIGINT and SIGHUP end the loop as the window close does (the game hears Exiting and
   // saves), on every platform; set by the game's executable.
   bool endOnSignals = false;
@@ -97,6 +105,7 @@ class SdlFrontend {
 
  private:
   void updateScale();
+  void setWindowIcon();
   void setActive(rt::Runtime& runtime, bool active);
   void pointer(rt::Runtime& runtime, int kind, rt::Point p);  // 0 down, 1 move, 2 up
   void flushMove(rt::Runtime& runtime);

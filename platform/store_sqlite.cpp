@@ -1,6 +1,8 @@
 // The persistent store on SQLite. See store_sqlite.h for what it promises.
 #include "platform/store_sqlite.h"
 
+#include "platform/user_folders.h"
+
 #include <SDL.h>
 #include <sqlite3.h>
 
@@ -434,15 +436,10 @@ void SqliteStoreFactory::flushAll() {
   for (auto& [name, store] : stores_) store->flush();
 }
 
-std::filesystem::path SqliteStoreFactory::dataDir(const std::optional<std::string>& flag) {
+std::filesystem::path SqliteStoreFactory::dataDir(const std::optional<std::string>& flag, const rt::TraceSink& trace) {
   if (flag && !flag->empty()) return *flag;
   if (const char* env = std::getenv("ESCAPE_DATA_DIR"); env && *env) return env;
-  if (char* pref = SDL_GetPrefPath("kestrel", "escape")) {
-    std::filesystem::path p(pref);
-    SDL_free(pref);
-    return p;
-  }
-  return std::filesystem::current_path();
+  return userDataFolder(trace);
 }
 
 }  // namespace platform

@@ -113,7 +113,8 @@ class SqliteStoreFactory : public rt::StoreFactory {
 
   // The data folder: `flag` (the --data-dir option) if given, else $ESCAPE_DATA_DIR if set and
   // not empty, else the user's data folder for the game.
-  static std::filesystem::path dataDir(const std::optional<std::string>& flag = std::nullopt);
+  static std::filesystem::path dataDir(const std::optional<std::string>& flag = std::nullopt,
+                                       const rt::TraceSink& trace = {});
 
  private:
   std::filesystem::path dir_;

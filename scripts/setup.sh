@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core nodejs npm
   emscripten node-acorn chromium
+  python3-fonttools librsvg2-bin dpkg-dev appstream
 )
 
 missing=()

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the web build's data files into the site folder.
 
-icons.json: the pictures the game uses, cut out of the icon set. The full set is 6 MB of four
-thousand pictures, of which the game draws under two hundred: the icons named in the scene files,
-in the item table and in the house adverts.
+icons.json (and SET.json for a further icon set): the pictures the game uses, cut out of the icon
+sets by icon_subset.py, with their LICENSE. The full game-icons set is 6 MB of four thousand
+pictures, of which the game draws under two hundred.
 files.json: every file of the site, for the offline cache of the service worker.
 
   web_site.py ROOT SITE
@@ -16,7 +16,6 @@ that a changed game reaches a browser that keeps the old one offline:
 import hashlib
 import json
 import pathlib
-import re
 import sys
 
 CACHE_LINE = 'const CACHE = "kestrel-tower-build";'
@@ -40,54 +39,30 @@ if sys.argv[1] == "--stamp":
 root = pathlib.Path(sys.argv[1])
 site = pathlib.Path(sys.argv[2])
 site.mkdir(parents=True, exist_ok=True)
-icon_set = json.loads((root / "node_modules/@iconify-json/game-icons/icons.json").read_text())
+sys.path.insert(0, str(pathlib.Path(__file__).parent))
+import icon_subset  # noqa: E402
 
-aliases = icon_set.get("aliases", {})
-# The colour picture sets, named in the scenes as "prefix:name".
-COLOUR_SETS = ("noto",)
-colour_sets = {p: json.loads((root / "node_modules/@iconify-json" / p / "icons.json").read_text()) for p in COLOUR_SETS}
-NAME = r'(?:[a-z]+:)?[a-z0-9]+(?:-[a-z0-9]+)*'
-names = set()
-for scene in (root / "scenes").rglob("*.json"):
-    names.update(re.findall(r'"icon"\s*:\s*"(' + NAME + ')"', scene.read_text()))
-# The item table and the house adverts name their pictures in code: every quoted word there that
-# is a picture of a set ("clockwork" as well as "lantern-flame" or "noto:violin").
-code = list((root / "inventory").glob("*.cpp")) + list((root / "inventory").glob("*.h")) + \
-    [root / "platform/local_ads.cpp", root / "platform/local_rating.cpp"]
-for source in code:
-    for n in re.findall(r'"(' + NAME + ')"', source.read_text()):
-        if ":" in n or n in icon_set["icons"] or n in aliases:
-            names.add(n)
-
-
-def lookup(icon_set, name):
-    """The icon of that name in the set, aliases followed, or None."""
-    for _ in range(4):
-        if name in icon_set["icons"]:
-            return icon_set["icons"][name]
-        name = icon_set.get("aliases", {}).get(name, {}).get("parent")
-        if name is None:
-            return None
-    return None
-
-
-icons = {}
-for name in sorted(names):
-    prefix, _, bare = name.rpartition(":")
-    chosen = colour_sets.get(prefix) if prefix else icon_set
-    found = lookup(chosen, bare) if chosen else None
-    if found is None:
+written = icon_subset.subset(root, site, "icons-LICENSE.txt")
+# The page reads one file of pictures: each colour set's cut joins the glyphs' under "SET:NAME",
+# carrying its own size, since the sets are drawn on grids of different sizes.
+glyphs_file = site / "icons.json"
+merged = json.loads(glyphs_file.read_text()) if glyphs_file.exists() else {"prefix": "game-icons", "icons": {},
+                                                                          "width": 512, "height": 512}
+for name in sorted(written):
+    if name == "icons.json":
         continue
-    if prefix:  # a colour set's own size travels with each of its pictures
-        found = dict(found, width=found.get("width", chosen.get("width", 16)),
-                     height=found.get("height", chosen.get("height", 16)))
-    icons[name] = found
-subset = {"prefix": icon_set.get("prefix", "game-icons"), "icons": icons,
-          "width": icon_set.get("width", 512), "height": icon_set.get("height", 512)}
-(site / "icons.json").write_text(json.dumps(subset, separators=(",", ":")))
+    cut_file = site / name
+    cut = json.loads(cut_file.read_text())
+    for icon, body in cut["icons"].items():
+        merged["icons"][f"{cut['prefix']}:{icon}"] = dict(body, width=body.get("width", cut["width"]),
+                                                         height=body.get("height", cut["height"]))
+    cut_file.unlink()
+glyphs_file.write_text(json.dumps(merged, separators=(",", ":")))
+pictures = ["icons.json"]
 
-files = ["index.html", "game.js", "kestrel.js", "kestrel.wasm", "kestrel.data", "icons.json",
-         "manifest.webmanifest", "icon.svg", "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf"]
+files = ["index.html", "game.js", "kestrel.js", "kestrel.wasm", "kestrel.data", "manifest.webmanifest",
+         "icon.svg", "icon-192.png", "icon-512.png", "icon-maskable-512.png", "apple-touch-icon.png",
+         "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf", "fonts/LICENSE", "LICENSE", "icons-LICENSE.txt"] + pictures
 files += sorted("scenes/art/" + p.name for p in (root / "scenes/art").glob("*.svg"))
 (site / "files.json").write_text(json.dumps(files))
-print(f"web_site: {len(icons)} pictures ({(site / 'icons.json').stat().st_size // 1024} KB), {len(files)} files to keep offline")
+print(f"web_site: {sum(written.values())} pictures in {', '.join(pictures)}, {len(files)} files to keep offline")

@@ -86,9 +86,7 @@ void Game::shutdown() {
 
 std::filesystem::path scenesFolder() {
   if (const char* env = std::getenv("ESCAPE_SCENES"); env && *env) return env;
-  std::error_code ec;
-  if (std::filesystem::is_directory("scenes", ec)) return "scenes";
-  return std::filesystem::path(ESCAPE_SOURCE_DIR) / "scenes";
+  return "scenes";  // the headless tools and tests run from the source tree
 }
 
 }  // namespace game

@@ -9,8 +9,8 @@
 
 namespace game {
 
-// The folder holding the scene files: $ESCAPE_SCENES if set, else ./scenes if there is one, else
-// the source tree's.
+// The folder holding the scene files: $ESCAPE_SCENES if set, else ./scenes. The game in a window
+// and in the browser pass their own.
 std::filesystem::path scenesFolder();
 
 struct GameState;  // MyVar, the shell's fields and the rest of a game, owned by Game

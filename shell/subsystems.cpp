@@ -12,12 +12,14 @@
 #include "runtime/scene_loader.h"
 #include "services/install.h"
 #include "shell/connectivity.h"
+#include "shell/credits.h"
 #include "shell/end_page.h"
 #include "shell/hover.h"
 #include "shell/item_chain.h"
 #include "shell/lifecycle.h"
 #include "shell/menus.h"
 #include "shell/play_clock.h"
+#include "shell/quit_button.h"
 
 namespace game {
 
@@ -27,6 +29,8 @@ void installSubsystems(rt::BehaviourRegistry& registry, GameContext& context) {
   installEndPage(context);
   installHover(registry);
   installMenus(registry, context);
+  installCredits(registry);
+  installQuitButton(registry, context);
   installLifecycle(context);
   installConnectivity(registry, context);
   // Inventory and inspection, rooms and spots, hotspots, puzzles and set pieces, adverts.

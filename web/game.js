@@ -263,7 +263,7 @@ const Kestrel = (() => {
       if (pointerId !== null) return;  // a second finger is not a second pointer
       pointerId = e.pointerId;
       canvas.setPointerCapture && canvas.setPointerCapture(e.pointerId);
-    } else if (e.pointerId !== pointerId) {
+    } else if (e.pointerId !== pointerId && !(kind === 1 && pointerId === null && e.pointerType === "mouse")) {
       return;
     }
     if (kind === 2) pointerId = null;
@@ -278,7 +278,10 @@ const Kestrel = (() => {
     document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
   window.addEventListener("keydown", (e) => {
     audio.unlock();
-    const name = e.key === "Escape" ? "escape" : e.key === "Backspace" || e.key === "BrowserBack" ? "back" : e.key.toLowerCase();
+    const name = e.key === "Escape" ? "escape" : e.key === "Backspace" || e.key === "BrowserBack" ? "back" :
+                 e.key === "Tab" && e.shiftKey ? "shift+tab" : e.key.toLowerCase();
+    // The game's own keys: Tab moves its focus ring, not the page's; the arrows and Space do not scroll.
+    if (["Tab", "ArrowLeft", "ArrowRight", " ", "Enter", "Escape"].includes(e.key)) e.preventDefault();
     if (running) {
       const bytes = new TextEncoder().encode(name + "\0");
       const at = Module._malloc(bytes.length);
@@ -290,7 +293,8 @@ const Kestrel = (() => {
 
   // --- Lifecycle and network -----------------------------------------------------------------
   // A hidden page, or a phone held upright behind the "turn your phone" screen, rests the game.
-  const upright = window.matchMedia("(orientation: portrait) and (max-width: 900px)");
+  // The same test as the page's style: a phone (touch, no hover, narrow) held in portrait.
+  const upright = window.matchMedia("(orientation: portrait) and (pointer: coarse) and (hover: none) and (max-width: 600px)");
   let active = true;
   function activeChanged() {
     const now = !document.hidden && !upright.matches;
@@ -300,7 +304,11 @@ const Kestrel = (() => {
   }
   document.addEventListener("visibilitychange", activeChanged);
   upright.addEventListener("change", activeChanged);
-  const started = () => { running = true; active = true; activeChanged(); };  // a page opened upright rests at once
+  const hovering = window.matchMedia("(hover: hover)");
+  const started = () => {
+    running = true; active = true; activeChanged();
+    Module._web_hover_look(hovering.matches ? 1 : 0);
+  };  // a page opened upright rests at once
   window.addEventListener("pagehide", () => { if (running) Module._web_exiting(); });
   for (const type of ["online", "offline"])
     window.addEventListener(type, () => { if (running) Module._web_network_changed(); });
@@ -396,6 +404,8 @@ const Kestrel = (() => {
       stats.paintMs += performance.now() - begun;
     },
     ended() { show("ended", true); },
+    // The hand over what can be pressed, told by the game after each tick that moved the pointer.
+    cursor(hand) { canvas.style.cursor = hand ? "pointer" : "default"; },
     failed(why) { show("loading", false); document.getElementById("failed-why").textContent = why; show("failed", true); },
     ready: iconsLoaded,
     // For the browser tests and the benchmark: when the first frame was drawn, painting time.

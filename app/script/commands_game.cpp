@@ -22,6 +22,7 @@
 #include "shell/ads.h"
 #include "shell/ads_fields.h"
 #include "shell/game.h"
+#include "shell/keyboard.h"
 #include "state/my_var.h"
 
 namespace {
@@ -36,8 +37,12 @@ class ScriptApplication : public rt::Application {
   std::string cpuArchitecture() const override { return arch; }
   void setKeepAwake(bool on) override { keepAwake = on; }
   void exit() override { exited = true; }
+  // A script plays the desktop game: its Quit asks the application to end as a window close does,
+  // which `expect closed true` sees and `relaunch` or `quit` then carries out.
+  bool canClose() const override { return true; }
+  void close() override { closeAsked = true; }
   std::string arch = "x86";
-  bool keepAwake = false, exited = false;
+  bool keepAwake = false, exited = false, closeAsked = false;
 };
 
 struct LaunchOptions {
@@ -61,6 +66,7 @@ struct GameRun {
   std::unique_ptr<platform::LocalAds> ads;
   std::unique_ptr<platform::LocalRating> rating;
   std::unique_ptr<game::Game> game;
+  game::KeyboardLayer keyboard;
   bool running = false;
   long launches = 0;  // starts of the application in this file
   // The scenes as the first launch read them, and from where: a relaunch starts from them.
@@ -68,6 +74,15 @@ struct GameRun {
   std::optional<rt::SymbolLibrary> scenes;
   ~GameRun() { host.detach(); }  // the runtime is gone before us: the services' timers with it
 };
+
+// The scenes: $ESCAPE_SCENES, the source tree's when run from it, else the data folder the game in a
+// window would read.
+std::filesystem::path scenesToPlay() {
+  const std::filesystem::path here = game::scenesFolder();
+  std::error_code ec;
+  if (std::filesystem::is_directory(here, ec)) return here;
+  return platform::ArtSources::defaults().scenes;
+}
 
 LaunchOptions parseLaunch(const Args& a) {
   LaunchOptions o;
@@ -109,6 +124,8 @@ void endGame(Context& ctx, GameRun& run) {
   if (run.game) run.game->shutdown();
   if (run.stores) run.stores->flushAll();
   run.host.detach();
+  run.keyboard.attach(nullptr);
+  ctx.keyboard = nullptr;
   ctx.runtime.reset();
   run.game.reset();
   run.rating.reset();
@@ -155,7 +172,7 @@ void startGame(Context& ctx, GameRun& run) {
 
   run.game = std::make_unique<game::Game>(s);
   try {
-    const std::filesystem::path folder = game::scenesFolder();
+    const std::filesystem::path folder = scenesToPlay();
     if (run.scenes && run.scenesFolder == folder) {
       ctx.runtime = run.game->buildRuntime(*run.scenes);
     } else {
@@ -168,6 +185,8 @@ void startGame(Context& ctx, GameRun& run) {
   }
   ctx.runtime->setTraceSink(trace);
   run.host.attach(*ctx.runtime);
+  run.keyboard.attach(ctx.runtime.get(), {run.rating.get(), run.ads.get()});
+  ctx.keyboard = [&run](const std::string& name) { run.keyboard.key(name); };
   run.running = true;
   ++run.launches;
   ctx.gameRunning = true;
@@ -186,7 +205,7 @@ GameRun& running(Context& ctx) {
 
 bool script::applicationExited(Context& ctx) {
   const GameRun& run = ctx.state<GameRun>();
-  return run.running && run.app.exited;
+  return run.running && (run.app.exited || run.app.closeAsked);
 }
 
 long script::launches(Context& ctx) { return ctx.state<GameRun>().launches; }
@@ -473,6 +492,11 @@ void registerGameCommands() {
     std::string want = rest(a, 1), seen = showField(t);
     if (!sameValue(t, want, seen)) ctx.fail(a.at(0) + " = " + want, seen);
   });
+  addCommand("expect closed", "expect closed true|false", [](Context& ctx, const Args& a) {
+    a.expectCount(1, 1);
+    const bool asked = running(ctx).app.closeAsked;
+    if (asked != (a.at(0) == "true")) ctx.fail("closed " + a.at(0), asked ? "asked to close" : "not asked to close");
+  });
   addCommand("expect store", "expect store KEY VALUE | expect store empty | expect store nonempty",
              [](Context& ctx, const Args& a) {
                rt::Store& store = gameStore(ctx);
@@ -581,9 +605,9 @@ void registerGameCommands() {
     a.expectCount(1, 1);
     std::vector<rt::Overlay*> overlays;
     GameRun& run = ctx.state<GameRun>();
-    if (run.running) overlays = {run.ads.get(), run.rating.get()};
+    if (run.running) overlays = {run.ads.get(), run.rating.get(), &run.keyboard};
     platform::ArtSources sources = platform::ArtSources::defaults();
-    sources.scenes = game::scenesFolder();
+    sources.scenes = scenesToPlay();
     std::string error;
     if (!platform::saveScreenshot(ctx.rt(), overlays, a.at(0), 800, 480, sources, &error))
       throw ScriptError("screenshot: " + error);

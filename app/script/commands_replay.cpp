@@ -66,7 +66,10 @@ void registerReplayCommands() {
                  }
                } else if (what == "key") {
                  const std::string name = a.at(1);
-                 ctx.rt().post([app, name] { app->emit(rt::AppEvent::KeyDown, name); });
+                 ctx.rt().post([app, name, keyboard = ctx.keyboard] {
+                   app->emit(rt::AppEvent::KeyDown, name);
+                   if (keyboard) keyboard(name);
+                 });
                } else if (what == "network") {
                  std::vector<rt::NetworkInterface> list;
                  if (!platform::parseInterfaces(a.at(1), list))

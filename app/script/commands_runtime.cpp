@@ -195,6 +195,7 @@ void registerRuntimeCommands() {
   addCommand("key", "key NAME", [](Context& ctx, const Args& a) {
     a.expectCount(1, 1);
     if (ctx.services.app) ctx.services.app->emit(rt::AppEvent::KeyDown, a.at(0));
+    if (ctx.keyboard) ctx.keyboard(a.at(0));
     ctx.tick();
   });
   addCommand("expect", "expect PATH.frame N | .label L | .visible true|false | .alpha N | .x N | .y N | .text \"T\"",

@@ -97,6 +97,8 @@ struct Context {
   static constexpr size_t kTouchesKept = 16;
   std::vector<Touched> touched;
   bool gameRunning = false;          // `launch` started the game and it has not quit
+  // The keyboard layer of the running game: a key-down goes to it after the application heard it.
+  std::function<void(const std::string&)> keyboard;
   rt::BehaviourRegistry sceneBehaviours;  // the classes a `scene` may name (tests add their own)
 
   // State of a command set, made on first use and kept until the file ends: `ctx.state<GameRun>()`.

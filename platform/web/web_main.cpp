@@ -18,6 +18,7 @@
 #include "runtime/runtime.h"
 #include "runtime/scene_loader.h"
 #include "shell/game.h"
+#include "shell/keyboard.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ struct WebGame {
   std::unique_ptr<platform::LocalRating> rating;
   std::unique_ptr<game::Game> game;
   std::unique_ptr<rt::Runtime> runtime;
+  game::KeyboardLayer keyboard;  // Escape, the arrows, Tab and Enter; the focus ring and hover look
+  std::vector<rt::OverlayItem> keyboardItems;  // what it drew last
   rt::RenderList list;
   PackedFrame packed;
   std::vector<rt::OverlayItem> overlayItems;
@@ -41,6 +44,7 @@ struct WebGame {
   bool dirty = true;
   bool overlayCaptured = false;  // the press went to an advert or the dialog: so do its move and release
   bool ended = false;
+  bool hand = false;  // the cursor the page shows
 
   std::vector<rt::Overlay*> overlays() { return {ads.get(), rating.get()}; }  // the dialog above an advert
 };
@@ -48,6 +52,14 @@ struct WebGame {
 WebGame* theGame = nullptr;
 
 EM_JS(void, js_failed, (const char* why), { Kestrel.failed(UTF8ToString(why)); });
+EM_JS(void, js_cursor, (int hand), { Kestrel.cursor(hand); });
+
+// The pointer is over something to press: the page shows the hand cursor.
+bool overButton(const rt::Runtime& runtime) {
+  for (const rt::DisplayObject* o = runtime.hovered(); o; o = o->parent())
+    if (o->buttonMode) return true;
+  return false;
+}
 
 void trace(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
@@ -57,6 +69,7 @@ void draw(WebGame& g) {
   g.overlayItems.clear();
   for (rt::Overlay* o : g.overlays())
     if (o && o->showing()) o->items(g.overlayItems);
+  g.overlayItems.insert(g.overlayItems.end(), g.keyboardItems.begin(), g.keyboardItems.end());
   packFrame(g.list, g.overlayItems, g.packed);
   drawFrame(g.packed);
   g.dirty = false;
@@ -70,8 +83,23 @@ void frame() {
   const double ms = std::clamp(now - g.lastMs, 0.0, 100.0);
   g.lastMs = now;
   g.runtime->advance(ms);
+  if (const bool hand = overButton(*g.runtime); hand != g.hand) {
+    g.hand = hand;
+    js_cursor(hand ? 1 : 0);
+  }
   bool overlayShowing = false;
   for (rt::Overlay* o : g.overlays()) overlayShowing = overlayShowing || (o && o->showing());
+  // The focus ring and the hover look move only with a key or the pointer: drawn when they change.
+  std::vector<rt::OverlayItem> keys;
+  g.keyboard.items(keys);
+  auto same = [](const rt::OverlayItem& a, const rt::OverlayItem& b) {
+    return a.rect.x == b.rect.x && a.rect.y == b.rect.y && a.rect.w == b.rect.w && a.rect.h == b.rect.h &&
+           a.color.a == b.color.a;
+  };
+  if (!std::equal(keys.begin(), keys.end(), g.keyboardItems.begin(), g.keyboardItems.end(), same)) {
+    g.keyboardItems = std::move(keys);
+    g.dirty = true;
+  }
   // Overlays carry countdowns of their own, so a frame with one up is always drawn.
   if (g.dirty || g.runtime->changed() || overlayShowing) draw(g);
 }
@@ -147,7 +175,14 @@ EMSCRIPTEN_KEEPALIVE void web_network_changed() {
 }
 
 EMSCRIPTEN_KEEPALIVE void web_key(const char* name) {
-  if (theGame) theGame->app.emit(rt::AppEvent::KeyDown, name);
+  if (!theGame) return;
+  theGame->app.emit(rt::AppEvent::KeyDown, name);
+  theGame->keyboard.key(name);
+}
+
+// A pointer that hovers (a mouse) gets the hover look of the buttons; a touch screen does not.
+EMSCRIPTEN_KEEPALIVE void web_hover_look(int on) {
+  if (theGame) theGame->keyboard.setHoverLook(on != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void web_resize() {
@@ -215,6 +250,7 @@ int main() {
     g.runtime = g.game->buildRuntime("/game/scenes");
     g.runtime->setTraceSink(trace);
     g.host.attach(*g.runtime);
+    g.keyboard.attach(g.runtime.get(), g.overlays());
     sendArtTable(artTableJson(g.runtime->library()));
     g.game->start(*g.runtime);
     g.app.emit(rt::AppEvent::Invoke);

@@ -25,6 +25,11 @@ class Application {
   virtual std::string cpuArchitecture() const = 0;  // "ARM" on ARM builds, otherwise "x86"
   virtual void setKeepAwake(bool on) = 0;
   virtual void exit() = 0;                          // ends the application (after Exiting)
+  // The player's own way out, a Quit button: ends the application as closing its window does (the
+  // game hears Exiting and saves). Where the platform has no such way (a browser page), canClose
+  // is false and the game shows no Quit button.
+  virtual bool canClose() const { return false; }
+  virtual void close() {}
 
   std::uint64_t listen(AppEvent event, Handler handler);
   void unlisten(std::uint64_t id);

@@ -246,6 +246,46 @@ TEST_F(WindowTest, TheApplicationsExitEndsTheLoopWithoutTheQuitPath) {
   EXPECT_EQ(std::count(heard_.begin(), heard_.end(), "exiting"), 0);
 }
 
+TEST_F(WindowTest, TheGamesQuitIsTheWindowClosePath) {
+  auto o = options(800, 480);
+  o.maxFrames = 200;  // ample for the click and the close; a loop that runs out did not close
+  platform::SdlFrontend fe(o);
+  ASSERT_TRUE(fe.open());
+  btn_->on(rt::EventType::Tap, [this](rt::Event&) { app_.close(); });
+  click(150, 150);
+  int quits = 0;
+  EXPECT_EQ(fe.run(*runtime_, [&] {
+    ++quits;
+    EXPECT_EQ(heard_.back(), "exiting") << "the game hears Exiting, and saves, before it shuts down";
+  }), platform::kExitOk);
+  EXPECT_EQ(quits, 1);
+}
+
+TEST_F(WindowTest, KeysReachTheKeyboardLayerAfterTheApplication) {
+  auto o = options();
+  std::vector<std::string> layer;
+  o.onKey = [&](const std::string& name) {
+    EXPECT_FALSE(keys_.empty()) << "the application hears a key first";
+    layer.push_back(name);
+  };
+  platform::SdlFrontend fe(o);
+  ASSERT_TRUE(fe.open());
+  key(SDLK_ESCAPE);
+  key(SDLK_LEFT);
+  SDL_Event shiftTab{};
+  shiftTab.type = SDL_KEYDOWN;
+  shiftTab.key.keysym.sym = SDLK_TAB;
+  shiftTab.key.keysym.mod = KMOD_LSHIFT;
+  push(shiftTab);
+  key(SDLK_RETURN);
+  key(SDLK_F11);  // the window's own
+  fe.run(*runtime_, {});
+  runtime_->advance(2 * rt::kTickMs);
+  const std::vector<std::string> want{"escape", "left", "shift+tab", "return"};
+  EXPECT_EQ(layer, want);
+  EXPECT_EQ(keys_, want);
+}
+
 TEST_F(WindowTest, OverlayThatTakesTouchesGetsThePressFirst) {
   TouchOverlay overlay;
   auto o = options(800, 480);

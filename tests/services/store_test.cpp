@@ -479,7 +479,13 @@ TEST(SqliteStoreFactory, DataFolderComesFromTheFlagThenTheEnvironment) {
   EXPECT_EQ(SqliteStoreFactory::dataDir(std::string("/from/flag")), "/from/flag");
   EXPECT_EQ(SqliteStoreFactory::dataDir(), "/from/env");
   setenv("ESCAPE_DATA_DIR", "", 1);
+  TempDir home;  // the per-user folder, made in a folder of the test's own
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const std::string keepData = data ? data : "";
+  setenv("XDG_DATA_HOME", home.path().c_str(), 1);
   EXPECT_NE(SqliteStoreFactory::dataDir(), "");
+  if (data) setenv("XDG_DATA_HOME", keepData.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
   if (saved) setenv("ESCAPE_DATA_DIR", keep.c_str(), 1);
   else unsetenv("ESCAPE_DATA_DIR");
 }
