@@ -182,6 +182,9 @@ SdlAudio::Device SdlAudio::openDevice() {
       d.frameBytes = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8));
     }
   }
+  // SDL keeps per-thread data (its last error) for every thread that calls it; this worker is not
+  // one of SDL's own threads, so that data is released here, before the thread ends.
+  SDL_TLSCleanup();
   return d;
 }
 
