@@ -27,6 +27,15 @@ bool spotNeed(const std::string& need, int& list, int& spot) {
   return true;
 }
 
+// The progress flags: `<name>_taken`, `<name>_hitted`, `open<N>`, `puzzlesolved<N>`.
+bool progressFlag(const std::string& name) {
+  auto ends = [&](std::string_view tail) {
+    return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  const bool named = ends("_taken") || ends("_hitted") || name.rfind("open", 0) == 0 || name.rfind("puzzlesolved", 0) == 0;
+  return named && MyVar::flag(name);
+}
+
 const List* spotListField(int n) {
   FieldRef ref = MyVar::field("MArr" + std::to_string(n));
   List* const* list = std::get_if<List*>(&ref);
@@ -60,7 +69,7 @@ std::optional<WalkthroughTable> WalkthroughTable::parse(const std::string& text,
     if (step.number != static_cast<int>(table.steps_.size()) + 1) return bad("steps are numbered from 1 in order");
     for (std::string need; words >> need;) {
       int list = 0, spot = 0;
-      if (!MyVar::flag(need) && !(spotNeed(need, list, spot) && spotListField(list)))
+      if (!progressFlag(need) && !(spotNeed(need, list, spot) && spotListField(list)))
         return bad("no flag or spot list of the game is named " + need);
       step.needs.push_back(need);
     }
@@ -81,7 +90,7 @@ std::optional<WalkthroughTable> WalkthroughTable::read(const std::filesystem::pa
 }
 
 bool WalkthroughTable::held(const std::string& need) {
-  if (const bool* flag = MyVar::flag(need)) return *flag;
+  if (progressFlag(need)) return *MyVar::flag(need);
   int list = 0, spot = 0;
   if (!spotNeed(need, list, spot)) return false;
   const List* spots = spotListField(list);
