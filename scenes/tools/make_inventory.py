@@ -15,6 +15,8 @@ Geometry (units of `pannals`, which the root places at stage (0, 50)):
   - an item clip is drawn centred on its origin, 54 units with its tile. Selected, the tile is lifted
     2 units over its shadow and ringed in the accent colour: the tile keeps its dark fill, so every
     icon keeps its contrast (at least 3:1 against both tiles, which the tests check);
+  - an item that opens the inspection panel (InwArr of the game state) carries a small amber
+    magnifier in its tile's top right corner, so a player looks at it closely on purpose;
   - `Up_Arr` pages on to later items, which lie further down the strip, so it stands at the foot of
     the strip and points down; `Down_Arr` pages back to earlier ones and stands at the top, pointing
     up.
@@ -32,6 +34,7 @@ import re
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 TABLE = ROOT / "inventory" / "item_table.cpp"
+FIELDS = ROOT / "state" / "my_var_fields.h"
 OUT = ROOT / "scenes" / "inventory" / "inventory.json"
 ICONS = ROOT / "node_modules" / "@iconify-json" / "game-icons" / "icons.json"
 
@@ -67,6 +70,22 @@ def read_items():
     return items
 
 
+def inspectable_items():
+    """The items the inspection panel shows, as the game state lists them (InwArr)."""
+    m = re.search(r'X\(List, InwArr, \(List\{""((?:, \d+)+)\}\)', FIELDS.read_text())
+    if not m:
+        raise SystemExit(f"{FIELDS}: no InwArr list")
+    return {int(n) for n in re.findall(r"\d+", m.group(1))}
+
+
+def look_closer_mark(lift):
+    """The mark in the tile's top right corner of an item that opens the inspection panel."""
+    h = TILE_HALF
+    x, y = h - 21, -h + 1 - lift
+    return [{"ellipse": [x, y, 20, 20], "fill": ACCENT, "stroke": "#2a1a0a", "strokeWidth": 1.5},
+            {"icon": "magnifying-glass", "box": [x + 4, y + 4, 12, 12], "fill": "#2a1a0a"}]
+
+
 def badge(item, box):
     """The number drawn on the puzzle pieces, which share one picture and differ in colour."""
     m = re.match(r"Puzzle Piece (\d)", item["caption"])
@@ -77,8 +96,9 @@ def badge(item, box):
              "fill": "#1a1208", "align": "center", "bold": True}]
 
 
-def item_symbol(item):
+def item_symbol(item, inspectable=False):
     h = TILE_HALF
+    mark = look_closer_mark if inspectable else (lambda lift: [])
     icon = {"icon": item["icon"], "box": [-22, -22, 44, 44], "fill": item["colour"]}
     lifted = dict(icon, box=[-22, -22 - LIFT, 44, 44])
     return {
@@ -89,24 +109,25 @@ def item_symbol(item):
             {"rect": [-h, -h, 2 * h, 2 * h], "fill": TILE[0], "to": TILE[1], "radius": 12,
              "stroke": "#ffffff33", "strokeWidth": 1, "frames": [1, 1]},
             dict(icon, frames=[1, 1]),
-        ] + [dict(b, frames=[1, 1]) for b in badge(item, icon["box"])] + [
+        ] + [dict(b, frames=[1, 1]) for b in badge(item, icon["box"]) + mark(0)] + [
             {"rect": [-h + 1, -h + 3, 2 * h - 2, 2 * h - 2], "fill": "#00000088", "radius": 12, "frames": [2, 2]},
             {"rect": [-h, -h - LIFT, 2 * h, 2 * h], "fill": TILE_SELECTED[0], "to": TILE_SELECTED[1],
              "radius": 12, "stroke": ACCENT, "strokeWidth": 3, "frames": [2, 2]},
             dict(lifted, frames=[2, 2]),
-        ] + [dict(b, frames=[2, 2]) for b in badge(item, lifted["box"])],
+        ] + [dict(b, frames=[2, 2]) for b in badge(item, lifted["box"]) + mark(LIFT)],
     }
 
 
 def scene(items):
     symbols = {}
+    inspectable = inspectable_items()
     content_children = []
     for k in range(SLOT_MARKERS):
         content_children.append({"name": f"nn{k}", "symbol": "inv_slot", "x": SLOT_X,
                                  "y": round(SLOT_Y0 + SLOT_PITCH * k, 1)})
     for item in items:
         n = item["number"]
-        symbols[f"inv_md{n}"] = item_symbol(item)
+        symbols[f"inv_md{n}"] = item_symbol(item, n in inspectable)
         # Not held yet: off the strip, left of the stage.
         content_children.append({"name": f"md{n}", "symbol": f"inv_md{n}", "x": -500, "y": SLOT_Y0})
 
