@@ -14,13 +14,17 @@ namespace {
 
 constexpr const char* kTableFile = "walkthrough/steps.txt";
 
+bool digits(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+}
+
 // "MArr3-3" -> list 3, spot 3; false for another form.
 bool spotNeed(const std::string& need, int& list, int& spot) {
   if (need.rfind("MArr", 0) != 0) return false;
   const std::size_t dash = need.find('-');
   if (dash == std::string::npos || dash == 4 || dash + 1 >= need.size()) return false;
   const std::string a = need.substr(4, dash - 4), b = need.substr(dash + 1);
-  if (!std::all_of(a.begin(), a.end(), ::isdigit) || !std::all_of(b.begin(), b.end(), ::isdigit)) return false;
+  if (!digits(a) || !digits(b)) return false;
   if (a.size() > 2 || b.size() > 2) return false;
   list = std::stoi(a);
   spot = std::stoi(b);
@@ -62,8 +66,7 @@ std::optional<WalkthroughTable> WalkthroughTable::parse(const std::string& text,
     if (word != "step") return bad("a line starts with \"step\"");
     Step step;
     std::string number;
-    if (!(words >> number) || number.empty() || number.size() > 6 ||
-        !std::all_of(number.begin(), number.end(), ::isdigit))
+    if (!(words >> number) || number.size() > 6 || !digits(number))
       return bad("a step number is missing");
     step.number = std::stoi(number);
     if (step.number != static_cast<int>(table.steps_.size()) + 1) return bad("steps are numbered from 1 in order");

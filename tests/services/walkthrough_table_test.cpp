@@ -29,6 +29,7 @@ TEST(WalkthroughTable, ReadsStepsInOrderAndRefusesWhatNoGameHolds) {
       {"steps 1 open2\n", false},
       {"step one open2\n", false},
       {"step 99999999999 open2\n", false},
+      {"step 1 MArr\xc3\xa9-1\n", false},      // bytes of no digit
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
