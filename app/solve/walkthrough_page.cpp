@@ -109,6 +109,10 @@ fs::path freshFolder() {
   throw std::runtime_error("cannot make a temporary folder");
 }
 
+// JPEG quality of the pictures: at 240 x 144 the screen's text stays legible, and the 78 pictures
+// of the walkthrough weigh some 630 KB, which the browser build keeps offline.
+constexpr int kPictureQuality = 70;
+
 bool samePicturePlace(const PageStep& a, const PageStep& b) { return a.chapter == b.chapter && a.place == b.place; }
 
 }  // namespace
@@ -239,7 +243,7 @@ int writeWalkthrough(const WalkthroughOptions& options, std::ostream& out, std::
                                                                options.pictureHeight, sources, &error);
       if (!surface) throw std::runtime_error("no picture: " + error);
       const fs::path file = options.out / pictureName(++pictures);
-      if (IMG_SaveJPG(surface.get(), file.string().c_str(), 82) != 0)
+      if (IMG_SaveJPG(surface.get(), file.string().c_str(), kPictureQuality) != 0)
         throw std::runtime_error("cannot write " + file.string() + ": " + IMG_GetError());
       return pictures;
     };
