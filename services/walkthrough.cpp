@@ -108,14 +108,17 @@ int WalkthroughTable::currentStep() const {
   return static_cast<int>(steps_.size());
 }
 
-std::string walkthroughAddress(const rt::Browser* browser, const std::string& page) {
+std::string walkthroughAddress(const rt::Browser* browser, const std::string& page, std::string* problem) {
   if (!browser || rt::ownPagePath(page) != "walkthrough/index.html" || page.find('#') != std::string::npos) return page;
   const std::filesystem::path folder = browser->pagesFolder();
-  if (folder.empty()) return page;
+  if (folder.empty()) {
+    if (problem) *problem = "this platform has no folder of the game's pages";
+    return page;
+  }
   // Which step the player is at is worked out from the progress the game holds, against the
   // solution the page was made from: no search while the player waits, and the same answer the
   // saved game would give.
-  const auto table = WalkthroughTable::read(folder / kTableFile);
+  const auto table = WalkthroughTable::read(folder / kTableFile, problem);
   const int step = table ? table->currentStep() : 0;
   return step > 0 ? page + "#step-" + std::to_string(step) : page;
 }
@@ -123,7 +126,9 @@ std::string walkthroughAddress(const rt::Browser* browser, const std::string& pa
 void Walkthrough::openPage() {
   rt::Browser* browser = context_.services.browser;
   if (!browser) return;
-  const std::string address = walkthroughAddress(browser, settings::walkthroughPage);
+  std::string problem;
+  const std::string address = walkthroughAddress(browser, settings::walkthroughPage, &problem);
+  if (!problem.empty()) context_.trace("walkthrough: opened at its start: " + problem);
   if (!browser->open(address)) context_.trace("walkthrough: the page did not open: " + address);
 }
 

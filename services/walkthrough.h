@@ -44,8 +44,9 @@ class WalkthroughTable {
 };
 
 // The address the walk button opens: the walkthrough page setting, and for the game's own page
-// the player's step as its fragment ("walkthrough/index.html#step-12") when its table is there.
-std::string walkthroughAddress(const rt::Browser* browser, const std::string& page);
+// the player's step as its fragment ("walkthrough/index.html#step-12") when its table is there;
+// `problem` says why the page opens without one.
+std::string walkthroughAddress(const rt::Browser* browser, const std::string& page, std::string* problem = nullptr);
 
 class Walkthrough {
  public:
