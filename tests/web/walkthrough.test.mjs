@@ -8,7 +8,7 @@ import * as G from "./play.mjs";
 // The walkthrough page the game opened: its address, the step it shows first, the steps shown.
 async function walkthroughOf(popup) {
   await popup.waitForLoadState("load");
-  return popup.evaluate(() => {
+  return popup.evaluate(async () => {
     const shown = [...document.querySelectorAll(".step")].filter((s) => getComputedStyle(s).display !== "none");
     const here = document.querySelector(".step.here");
     const picture = here && here.querySelector("img");
@@ -17,7 +17,8 @@ async function walkthroughOf(popup) {
       here: here ? here.id : null,
       first: shown.length ? shown[0].id : null,
       steps: document.querySelectorAll(".step").length,
-      picture: picture ? picture.complete && picture.naturalWidth : 0,
+      // Fetched as the page fetches it (from the offline cache when there is no network).
+      picture: picture ? await fetch(picture.src).then((r) => (r.ok ? r.blob() : null)).then((b) => (b ? b.size : 0)) : 0,
       answerOpen: [...document.querySelectorAll("details.answer")].some((d) => d.open),
     };
   });
@@ -28,7 +29,7 @@ function expectAt(seen, step) {
   if (!seen.url.endsWith(`/pages/walkthrough/index.html#${id}`)) throw new Error(`opened ${seen.url}`);
   if (seen.here !== id || seen.first !== id) throw new Error(`shows ${seen.first} first, marks ${seen.here}`);
   if (seen.steps < 100) throw new Error(`only ${seen.steps} steps on the page`);
-  if (!(seen.picture > 0)) throw new Error("the step's picture did not load");
+  if (!(seen.picture > 1000)) throw new Error(`the step's picture did not load (${seen.picture} bytes)`);
   if (seen.answerOpen) throw new Error("an answer shows unasked");
 }
 
