@@ -35,6 +35,7 @@
 #include "runtime/services/services.h"
 #include "shell/game.h"
 #include "shell/keyboard.h"
+#include "services/settings.h"
 #include "state/my_var.h"
 
 
@@ -226,11 +227,11 @@ int main(int argc, char** argv) {
 
   try {
     platform::SdlAudio audio(trace);
-    platform::SdlBrowser browser(trace);
+    platform::SdlBrowser browser(trace, platform::SdlBrowser::defaultPagesFolder());
     platform::SqliteStoreFactory stores(platform::SqliteStoreFactory::dataDir(std::nullopt, trace), trace);
     platform::LateHost host;
     platform::LocalAds ads(host, platform::AdSettings{}, trace, &browser);
-    platform::LocalRating rating(host, stores.open("rating"), browser, &network, trace);
+    platform::LocalRating rating(host, stores.open("rating"), browser, &network, trace, game::settings::ratingsPage);
     frontend.addOverlay(&ads);
     frontend.addOverlay(&rating);  // the rating dialog stands above an advert
     frontend.addOverlay(&keyboard);  // the focus ring and the hover look, above everything

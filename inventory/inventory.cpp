@@ -201,6 +201,9 @@ void Inventory::PanelSpliceFun(int n) {
   removeItem(MyVar::array, n);
   allItemsNormal(false);
   filledMarkersNormal(filled);
+  // The caption names held items only: an inspected item consumed by its own reward (or by a
+  // lock) takes its caption with it. A caption of another item stays, as everywhere else.
+  if (rt::Clip* caption = rootChild("ntxt"); caption && caption->currentFrame() == n) setCaption(0);
 }
 
 void Inventory::panMdFun() {

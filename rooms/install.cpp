@@ -5,6 +5,7 @@
 #include "rooms/behaviours.h"
 #include "rooms/my_var_host.h"
 #include "rooms/navigation.h"
+#include "rooms/tower_map.h"
 #include "shell/ads.h"
 
 namespace game::rooms {
@@ -48,6 +49,7 @@ class ShellRoomsHost : public MyVarRoomsHost {
 void installRooms(rt::BehaviourRegistry& registry, GameContext& context) {
   auto host = std::make_shared<ShellRoomsHost>(context);
   addRoomBehaviours(registry, host);
+  installTowerMap(registry);
   context.sceneChecks.push_back(checkRoomScenes);
   auto nav = std::make_shared<Navigation>(*host);
   context.hooks.roomEntry = [nav, host](Ads&, int frame) { nav->enterRoom(frame); };

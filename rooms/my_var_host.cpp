@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "rooms/room_table.h"
+#include "rooms/tower_map.h"
 #include "state/my_var.h"
 
 namespace game::rooms {
@@ -44,6 +46,8 @@ void MyVarRoomsHost::setZoomCount(const std::string& label) { MyVar::ZoomCount =
 void MyVarRoomsHost::setLastFrame(int frame) {
   MyVar::lastFrame = frame;
   if (MyVar::so) MyVar::so->set("lastFrame", static_cast<std::int32_t>(frame));
+  // The tower's map names the rooms entered in this game.
+  if (const RoomInfo* room = roomByFrame(frame)) recordVisit(MyVar::so, room->label);
 }
 
 int MyVarRoomsHost::heldItemCount() const { return static_cast<int>(MyVar::array.size()); }

@@ -20,6 +20,16 @@ void arm(rt::DisplayObject* button, rt::Listener handler) {
 
 }  // namespace
 
+void nameArrows(rt::Clip& root, const RoomInfo& room) {
+  const std::pair<const char*, std::string_view> arrows[] = {{"Right_btn", room.right}, {"Left_btn", room.left}};
+  for (const auto& [arrow, target] : arrows) {
+    rt::DisplayObject* button = root.child(arrow);
+    rt::DisplayObject* sign = button ? button->child("dest") : nullptr;
+    const RoomInfo* to = roomByLabel(target);
+    if (sign && sign->asTextField() && to) sign->asTextField()->setText(roomTitle(*to));
+  }
+}
+
 void Navigation::armArrows() {
   rt::Clip* root = host_.root();
   if (!root) return;
@@ -42,6 +52,7 @@ bool Navigation::enterRoom(int frame) {
   }
   armArrows();
   host_.setTargets(std::string(room->right), std::string(room->left));
+  nameArrows(*root, *room);
   host_.setZoomCount(std::string(room->label));
   host_.setLastFrame(room->frame);
   host_.firstEntrySetup();

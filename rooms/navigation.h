@@ -2,9 +2,13 @@
 #pragma once
 #include "rooms/room_table.h"
 #include "rooms/rooms_host.h"
+#include "runtime/display_object.h"
 #include "runtime/event.h"
 
 namespace game::rooms {
+
+// Writes on each arrow's sign (its text field `dest`) the name of the room it leads to.
+void nameArrows(rt::Clip& root, const RoomInfo& room);
 
 class Navigation {
  public:

@@ -2,6 +2,15 @@
 
 namespace game::rooms {
 
+std::string roomTitle(const RoomInfo& room) {
+  std::string_view name = room.name;
+  if (name.substr(0, 4) == "the ") name.remove_prefix(4);
+  std::string out(name);
+  for (size_t i = 0; i < out.size(); ++i)
+    if ((i == 0 || out[i - 1] == ' ') && out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
+  return out;
+}
+
 const RoomInfo* roomByLabel(std::string_view label) {
   for (const RoomInfo& r : kRooms)
     if (r.label == label) return &r;

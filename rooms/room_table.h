@@ -3,6 +3,7 @@
 // about a particular room is written in code.
 #pragma once
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace game::rooms {
@@ -51,6 +52,10 @@ inline constexpr std::array<SpotListInfo, 8> kSpotLists{{
     {7, 6, ReopenCheck::AfterEachSpot},
     {8, 5, ReopenCheck::AfterEachSpot},
 }};
+
+// What signs and the tower's map call a room: its name without "the", each word capitalised
+// ("Entrance Hall").
+std::string roomTitle(const RoomInfo& room);
 
 // nullptr when there is no such room.
 const RoomInfo* roomByLabel(std::string_view label);

@@ -14,6 +14,7 @@ enum class EventType {
   Release,     // pointer up over the object (bubbles)
   Move,        // pointer moved over the object (bubbles)
   StageRelease,// pointer up anywhere; heard by listeners on the stage only
+  StagePress,  // pointer down anywhere, before the press reaches an object; stage listeners only
   StageMove,   // pointer moved anywhere; heard by listeners on the stage only
   EnterFrame,  // every timeline frame (every second tick), for any object in the tree
 };

@@ -394,6 +394,8 @@ void Runtime::dispatchInput(const Input& in) {
   pointer_ = {in.x, in.y};
   switch (in.kind) {
     case Input::Down: {
+      // The stage hears every press first, so that it sees the input lock as the touch found it.
+      dispatchStage(EventType::StagePress, in.x, in.y);
       DisplayObject* target = hitTest(in.x, in.y);
       pressed_ = target ? target->weak_from_this() : std::weak_ptr<DisplayObject>{};
       bubble(target, EventType::Press, in.x, in.y);

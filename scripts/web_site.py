@@ -22,8 +22,15 @@ CACHE_LINE = 'const CACHE = "kestrel-tower-build";'
 
 
 def stamp(site):
+    # The game's own pages (the walkthrough and its pictures) are made after files.json: they are
+    # kept offline too, so the walkthrough opens from the game with no network.
+    files = json.loads((site / "files.json").read_text())
+    pages = sorted(str(p.relative_to(site)) for p in (site / "pages").rglob("*") if p.is_file()) \
+        if (site / "pages").is_dir() else []
+    files += [p for p in pages if p not in files]
+    (site / "files.json").write_text(json.dumps(files))
     digest = hashlib.sha256()
-    for name in json.loads((site / "files.json").read_text()):
+    for name in files:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())
     worker = site / "sw.js"
     text = worker.read_text()

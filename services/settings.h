@@ -1,5 +1,9 @@
 // Deployment settings: advert unit identifiers, outside pages and the store identifier. Build
 // settings with defaults; a deployment passes -DESCAPE_<NAME>="..." to change one.
+//
+// A page setting holds an http or https address, or one of the game's own pages, which ship with
+// it (rt::isOwnPage): the walkthrough built from the solver's solution, and the game's page with
+// its credits. Until a deployment has real store pages, the store links open the game's page.
 #pragma once
 
 #ifndef ESCAPE_BANNER_UNIT
@@ -12,13 +16,17 @@
 #define ESCAPE_REWARDED_UNIT "house-rewarded-01"
 #endif
 #ifndef ESCAPE_WALKTHROUGH_PAGE
-#define ESCAPE_WALKTHROUGH_PAGE "https://kestrel-games.example/kestrel-house/walkthrough"
+#define ESCAPE_WALKTHROUGH_PAGE "walkthrough/index.html"
 #endif
 #ifndef ESCAPE_MORE_GAMES_PAGE
-#define ESCAPE_MORE_GAMES_PAGE "https://store.example/developer/kestrel-games"
+#define ESCAPE_MORE_GAMES_PAGE "about.html#more-games"
 #endif
 #ifndef ESCAPE_PROMO_PAGE
-#define ESCAPE_PROMO_PAGE "https://store.example/app/kestrel-lighthouse?hl=en"
+#define ESCAPE_PROMO_PAGE "about.html#more-games"
+#endif
+// The rating service's "rate now" page; "{id}" stands for the store identifier.
+#ifndef ESCAPE_RATINGS_PAGE
+#define ESCAPE_RATINGS_PAGE "about.html#rate"
 #endif
 #ifndef ESCAPE_STORE_ID
 #define ESCAPE_STORE_ID "123456"
@@ -31,5 +39,6 @@ inline constexpr const char* mta = ESCAPE_REWARDED_UNIT;      // rewarded video 
 inline constexpr const char* walkthroughPage = ESCAPE_WALKTHROUGH_PAGE;
 inline constexpr const char* moreGamesPage = ESCAPE_MORE_GAMES_PAGE;
 inline constexpr const char* promoPage = ESCAPE_PROMO_PAGE;
+inline constexpr const char* ratingsPage = ESCAPE_RATINGS_PAGE;
 inline constexpr const char* storeId = ESCAPE_STORE_ID;
 }  // namespace game::settings

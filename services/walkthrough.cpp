@@ -1,13 +1,135 @@
 #include "services/walkthrough.h"
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
 #include "services/settings.h"
 #include "shell/ads.h"
 #include "state/my_var.h"
 
 namespace game::services {
 
+namespace {
+
+constexpr const char* kTableFile = "walkthrough/steps.txt";
+
+bool digits(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+}
+
+// "MArr3-3" -> list 3, spot 3; false for another form.
+bool spotNeed(const std::string& need, int& list, int& spot) {
+  if (need.rfind("MArr", 0) != 0) return false;
+  const std::size_t dash = need.find('-');
+  if (dash == std::string::npos || dash == 4 || dash + 1 >= need.size()) return false;
+  const std::string a = need.substr(4, dash - 4), b = need.substr(dash + 1);
+  if (!digits(a) || !digits(b)) return false;
+  if (a.size() > 2 || b.size() > 2) return false;
+  list = std::stoi(a);
+  spot = std::stoi(b);
+  return true;
+}
+
+// The progress flags: `<name>_taken`, `<name>_hitted`, `open<N>`, `puzzlesolved<N>`.
+bool progressFlag(const std::string& name) {
+  auto ends = [&](std::string_view tail) {
+    return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  const bool named = ends("_taken") || ends("_hitted") || name.rfind("open", 0) == 0 || name.rfind("puzzlesolved", 0) == 0;
+  return named && MyVar::flag(name);
+}
+
+const List* spotListField(int n) {
+  FieldRef ref = MyVar::field("MArr" + std::to_string(n));
+  List* const* list = std::get_if<List*>(&ref);
+  return list ? *list : nullptr;
+}
+
+}  // namespace
+
+std::optional<WalkthroughTable> WalkthroughTable::parse(const std::string& text, std::string* error) {
+  WalkthroughTable table;
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  auto bad = [&](const std::string& why) -> std::optional<WalkthroughTable> {
+    if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+    return std::nullopt;
+  };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::string word;
+    if (!(words >> word)) continue;
+    if (word != "step") return bad("a line starts with \"step\"");
+    Step step;
+    std::string number;
+    if (!(words >> number) || number.size() > 6 || !digits(number))
+      return bad("a step number is missing");
+    step.number = std::stoi(number);
+    if (step.number != static_cast<int>(table.steps_.size()) + 1) return bad("steps are numbered from 1 in order");
+    for (std::string need; words >> need;) {
+      int list = 0, spot = 0;
+      if (!progressFlag(need) && !(spotNeed(need, list, spot) && spotListField(list)))
+        return bad("no flag or spot list of the game is named " + need);
+      step.needs.push_back(need);
+    }
+    table.steps_.push_back(std::move(step));
+  }
+  return table;
+}
+
+std::optional<WalkthroughTable> WalkthroughTable::read(const std::filesystem::path& file, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read " + file.string();
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return parse(text.str(), error);
+}
+
+bool WalkthroughTable::held(const std::string& need) {
+  if (progressFlag(need)) return *MyVar::flag(need);
+  int list = 0, spot = 0;
+  if (!spotNeed(need, list, spot)) return false;
+  const List* spots = spotListField(list);
+  if (!spots) return false;
+  return std::none_of(spots->begin() + (spots->empty() ? 0 : 1), spots->end(),
+                      [spot](const ListItem& e) { return isItem(e, spot); });
+}
+
+int WalkthroughTable::currentStep() const {
+  for (const Step& step : steps_)
+    if (!std::all_of(step.needs.begin(), step.needs.end(), held)) return step.number;
+  return static_cast<int>(steps_.size());
+}
+
+std::string walkthroughAddress(const rt::Browser* browser, const std::string& page, std::string* problem) {
+  if (!browser || rt::ownPagePath(page) != "walkthrough/index.html" || page.find('#') != std::string::npos) return page;
+  const std::filesystem::path folder = browser->pagesFolder();
+  if (folder.empty()) {
+    if (problem) *problem = "this platform has no folder of the game's pages";
+    return page;
+  }
+  // Which step the player is at is worked out from the progress the game holds, against the
+  // solution the page was made from: no search while the player waits, and the same answer the
+  // saved game would give.
+  const auto table = WalkthroughTable::read(folder / kTableFile, problem);
+  const int step = table ? table->currentStep() : 0;
+  return step > 0 ? page + "#step-" + std::to_string(step) : page;
+}
+
 void Walkthrough::openPage() {
-  if (rt::Browser* browser = context_.services.browser) browser->open(settings::walkthroughPage);
+  rt::Browser* browser = context_.services.browser;
+  if (!browser) return;
+  std::string problem;
+  const std::string address = walkthroughAddress(browser, settings::walkthroughPage, &problem);
+  if (!problem.empty()) context_.trace("walkthrough: opened at its start: " + problem);
+  if (!browser->open(address)) context_.trace("walkthrough: the page did not open: " + address);
 }
 
 void Walkthrough::showDialog(bool shown) {

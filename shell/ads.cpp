@@ -3,6 +3,7 @@
 #include "shell/ads.h"
 
 #include "runtime/button.h"
+#include "shell/busy_sign.h"
 #include "state/my_var.h"
 
 namespace game {
@@ -19,6 +20,7 @@ Ads::Ads(rt::Runtime& runtime, const rt::Symbol& symbol, GameContext& context)
   // 2, 3. The outside services, before any screen shows.
   setUpAdverts();
   setUpRating();
+  busySign_ = std::make_unique<BusySign>(runtime, *this);
 }
 
 Ads::~Ads() {

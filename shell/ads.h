@@ -7,6 +7,7 @@
 // rating.cpp. Later subsystems plug in through ShellHooks (game_context.h): the shell calls each
 // hook where its screen flow calls that operation, and does nothing there while it is unset.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "runtime/display_object.h"
@@ -14,6 +15,8 @@
 #include "shell/game_context.h"
 
 namespace game {
+
+class BusySign;
 
 class Ads : public rt::Clip {
  public:
@@ -95,6 +98,7 @@ class Ads : public rt::Clip {
   rt::DisplayObject* part(const std::string& name) const { return child(name); }
 
  private:
+  std::unique_ptr<BusySign> busySign_;  // answers the touches the input lock swallows
   void frameIntro();
   void frameTitle();
   void frameInstructions();

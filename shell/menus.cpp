@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "inventory/inventory.h"
+#include "rooms/tower_map.h"
 #include "shell/ads.h"
 #include "state/my_var.h"
 #include "shell/ads_fields.h"
@@ -51,6 +52,30 @@ class InstructionsButton : public rt::Clip {
       armTap(child("mc"), [self, toY] {
         rt::DisplayObject* button = self.get();
         if (rt::DisplayObject* overlay = button ? overlayOf(*button) : nullptr) slideTo(*overlay, toY);
+      });
+    });
+  }
+};
+
+// The tower map's open and close buttons in the in-game menu: a tap on the child `mc` of the
+// open button draws the map for the room the player stands in and slides it down; the close
+// button slides it up.
+class TowerMapButton : public rt::Clip {
+ public:
+  TowerMapButton(rt::Runtime& runtime, const rt::Symbol& symbol, bool opens) : rt::Clip(runtime, symbol) {
+    addFrameScript(1, [this, opens] {
+      stop();
+      tabEnabled = false;
+      rt::Ref<rt::DisplayObject> self(this);
+      armTap(child("mc"), [self, opens] {
+        rt::DisplayObject* button = self.get();
+        rt::DisplayObject* map = nullptr;
+        for (rt::DisplayObject* o = button; o && !map; o = o->parent())
+          map = o->name == "towermap" ? o : o->child("towermap");
+        if (!map) return;
+        if (auto* drawn = dynamic_cast<rooms::TowerMap*>(map); drawn && opens)
+          drawn->draw(MyVar::ZoomCount, rooms::visitedRooms(MyVar::so));
+        slideTo(*map, opens ? kMenuShownY : kMenuHiddenY);
       });
     });
   }
@@ -135,6 +160,13 @@ void installMenus(rt::BehaviourRegistry& registry, GameContext& context) {
     };
   };
   registry.add("InsOpen", rt::Behaviour{insButton(kMenuShownY), {"mc"}});
+  auto mapButton = [](bool opens) {
+    return [opens](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
+      return std::make_shared<TowerMapButton>(runtime, symbol, opens);
+    };
+  };
+  registry.add("TowerMapOpen", rt::Behaviour{mapButton(true), {"mc"}});
+  registry.add("TowerMapClose", rt::Behaviour{mapButton(false), {"mc"}});
   registry.add("InsClose", rt::Behaviour{insButton(kMenuHiddenY), {"mc"}});
   context.hooks.menubtnFun = [](Ads& ads) { menubtnFun(ads); };
   context.hooks.mg_btn = [](Ads& ads) { mg_btn(ads); };

@@ -16,7 +16,9 @@
 #include "platform/local_ads.h"
 #include "platform/local_rating.h"
 #include "platform/replay_recorder.h"
+#include "platform/browser_sdl.h"
 #include "platform/sdl_screenshot.h"
+#include "services/settings.h"
 #include "platform/store_sqlite.h"
 #include "runtime/scene_loader.h"
 #include "shell/ads.h"
@@ -152,10 +154,11 @@ void startGame(Context& ctx, GameRun& run) {
     rt::Store& store = run.stores->open(game::MyVar::kStoreName);
     store.clear();
   }
+  run.browser.pages = platform::SdlBrowser::defaultPagesFolder();
   platform::AdSettings adSettings = platform::AdSettings::preset(run.options.ads);
   run.ads = std::make_unique<platform::LocalAds>(run.host, adSettings, trace, &run.browser);
   run.rating = std::make_unique<platform::LocalRating>(run.host, run.stores->open("rating"), run.browser,
-                                                       &run.network, trace);
+                                                       &run.network, trace, game::settings::ratingsPage);
   rt::Services s;
   s.stores = run.stores.get();
   s.network = &run.network;

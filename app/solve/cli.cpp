@@ -6,6 +6,7 @@
 
 #include "app/solve/soak.h"
 #include "app/solve/solver.h"
+#include "app/solve/walkthrough_page.h"
 
 namespace solve {
 
@@ -13,7 +14,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: escape-solve [--hint] [--data-dir DIR] [--script FILE] [--budget N] [--verbose]\n"
-    "       escape-solve --soak N [--seed S] [--out DIR]\n";
+    "       escape-solve --soak N [--seed S] [--out DIR]\n"
+    "       escape-solve --walkthrough DIR --template FILE [--budget N]\n";
 
 bool number(const std::string& text, long& out) {
   char* end = nullptr;
@@ -28,6 +30,7 @@ int solveMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
   SoakOptions soak;
   bool hintOnly = false, soaking = false;
   std::string scriptFile;
+  WalkthroughOptions page;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -37,7 +40,7 @@ int solveMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
     else if (a == "-h" || a == "--help") {
       out << kUsage;
       return 0;
-    } else if (a == "--data-dir" || a == "--script" || a == "--out") {
+    } else if (a == "--data-dir" || a == "--script" || a == "--out" || a == "--walkthrough" || a == "--template") {
       const char* v = value();
       if (!v) {
         err << "escape-solve: " << a << " needs a value\n" << kUsage;
@@ -45,6 +48,8 @@ int solveMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
       }
       if (a == "--data-dir") options.dataDir = v;
       else if (a == "--script") scriptFile = v;
+      else if (a == "--walkthrough") page.out = v;
+      else if (a == "--template") page.pageTemplate = v;
       else soak.out = v;
     } else if (a == "--budget" || a == "--soak" || a == "--seed") {
       const char* v = value();
@@ -59,6 +64,14 @@ int solveMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
       err << "escape-solve: unknown argument " << a << "\n" << kUsage;
       return 2;
     }
+  }
+  if (!page.out.empty() || !page.pageTemplate.empty()) {
+    if (page.out.empty() || page.pageTemplate.empty()) {
+      err << "escape-solve: --walkthrough and --template go together\n" << kUsage;
+      return 2;
+    }
+    page.budget = options.budget;
+    return writeWalkthrough(page, out, err);
   }
   if (soaking) {
     soak.budget = options.budget;

@@ -234,6 +234,7 @@ class Search {
     if (!end && !progress && !view) return Outcome::Nothing;
     step.lines = std::move(carry_);
     carry_.clear();
+    step.actionAt = step.lines.size();
     step.lines.insert(step.lines.end(), session_.trial().begin(), session_.trial().end());
     step.progress = progress || end;
     itemChanges(heldBefore, heldItems(), step);
@@ -270,6 +271,8 @@ std::string listItems(const std::vector<int>& items) {
   return out;
 }
 
+}  // namespace
+
 // "the entrance hall" -> "the Entrance Hall"
 std::string roomWords(const std::string& label) {
   const game::rooms::RoomInfo* room = game::rooms::roomByLabel(label);
@@ -290,6 +293,8 @@ std::string roomWords(const std::string& label) {
   }
   return out;
 }
+
+namespace {
 
 // The target below its view: "open2.mc" for root.downclip.dor.m3.open2.mc.
 std::string shortTarget(const Step& step) {

@@ -33,6 +33,7 @@ struct Step {
   // changes of the view stay in `lines`, so that the solution plays as the search played.
   bool shown = false;
   std::vector<std::string> lines; // the escape-script lines that play it
+  size_t actionAt = 0;            // lines before this one walk to the place; from it the step acts
 };
 
 struct SolveOptions {
@@ -60,6 +61,8 @@ std::string describe(const Step& step);
 std::string hint(const Step& step);
 // The whole solution as an escape-script file that plays it and checks the end page.
 std::string solutionScript(const SolveResult& result);
+// "the Entrance Hall" for "main": the room's name as the hints say it.
+std::string roomWords(const std::string& label);
 
 // escape-solve [--hint] [--data-dir DIR] [--script FILE] [--budget N] [--verbose]
 //   0 the end page was reached (or, with --hint, a step was found), 1 no way exists, 2 a bad

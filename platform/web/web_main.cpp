@@ -17,6 +17,7 @@
 #include "platform/web/web_services.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_loader.h"
+#include "services/settings.h"
 #include "shell/game.h"
 #include "shell/keyboard.h"
 
@@ -237,7 +238,7 @@ int main() {
     static WebGame g;
     theGame = &g;
     g.ads = std::make_unique<platform::LocalAds>(g.host, platform::AdSettings{}, trace, &g.browser);
-    g.rating = std::make_unique<platform::LocalRating>(g.host, g.stores.open("rating"), g.browser, &g.network, trace);
+    g.rating = std::make_unique<platform::LocalRating>(g.host, g.stores.open("rating"), g.browser, &g.network, trace, game::settings::ratingsPage);
     rt::Services services;
     services.stores = &g.stores;
     services.network = &g.network;

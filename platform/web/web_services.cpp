@@ -124,8 +124,13 @@ void WebStores::flushAll() {
 std::vector<rt::NetworkInterface> WebNetwork::interfaces() const { return {{"browser", js_online() != 0}}; }
 
 bool WebBrowser::open(const std::string& url) {
+  // The game's own pages are pages of this site, beside the game's.
+  if (rt::isOwnPage(url)) {
+    js_open_url(("pages/" + url).c_str());
+    return true;
+  }
   if (!rt::isWebAddress(url)) {
-    emscripten_log(EM_LOG_WARN, "browser: refused %s (http and https only)", url.c_str());
+    emscripten_log(EM_LOG_WARN, "browser: refused %s (http and https or the game's own pages only)", url.c_str());
     return false;
   }
   js_open_url(url.c_str());

@@ -58,6 +58,8 @@ class WebNetwork : public rt::NetworkInfo {
 class WebBrowser : public rt::Browser {
  public:
   bool open(const std::string& url) override;
+  // The walkthrough's table is packed with the scenes (platform/web/CMakeLists.txt).
+  std::filesystem::path pagesFolder() const override { return "/game/pages"; }
 };
 
 class WebApplication : public rt::Application {

@@ -32,8 +32,25 @@ bool isWebAddress(const std::string& url) {
   return !host.empty();
 }
 
+std::string ownPagePath(const std::string& address) {
+  const std::size_t hash = address.find('#');
+  const std::string page = address.substr(0, hash);
+  bool known = false;
+  for (const char* own : kOwnPages) known = known || page == own;
+  if (!known) return {};
+  if (hash != std::string::npos) {
+    const std::string fragment = address.substr(hash + 1);
+    if (fragment.empty()) return {};
+    for (unsigned char c : fragment)
+      if (!std::isalnum(c) && c != '-') return {};
+  }
+  return page;
+}
+
+bool isOwnPage(const std::string& address) { return !ownPagePath(address).empty(); }
+
 bool RecordingBrowser::open(const std::string& url) {
-  if (!isWebAddress(url)) {
+  if (!isWebAddress(url) && !isOwnPage(url)) {
     refused.push_back(url);
     return false;
   }

@@ -19,6 +19,8 @@ Geometry (units of `pannals`, which the root places at stage (0, 50)):
   - each picture is drawn as a sticker (scenes/art/sticker_*.svg, written here): the item's picture over a
     pale rim that follows its outline, so the outline stands out from the dark tile by 3:1 whatever
     the picture's own colours (the tests measure it on the painted pixels);
+  - an item that opens the inspection panel (InwArr of the game state) carries a small amber
+    magnifier in its tile's top right corner, so a player looks at it closely on purpose;
   - `Up_Arr` pages on to later items, which lie further down the strip, so it stands at the foot of
     the strip and points down; `Down_Arr` pages back to earlier ones and stands at the top, pointing
     up.
@@ -36,6 +38,7 @@ import re
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 TABLE = ROOT / "inventory" / "item_table.cpp"
+FIELDS = ROOT / "state" / "my_var_fields.h"
 OUT = ROOT / "scenes" / "inventory" / "inventory.json"
 PICTURE_SETS = ROOT / "node_modules" / "@iconify-json"
 
@@ -137,6 +140,22 @@ def picture(item, box, **extra):
     return dict({"svg": item["sticker"], "box": box}, **extra)
 
 
+def inspectable_items():
+    """The items the inspection panel shows, as the game state lists them (InwArr)."""
+    m = re.search(r'X\(List, InwArr, \(List\{""((?:, \d+)+)\}\)', FIELDS.read_text())
+    if not m:
+        raise SystemExit(f"{FIELDS}: no InwArr list")
+    return {int(n) for n in re.findall(r"\d+", m.group(1))}
+
+
+def look_closer_mark(lift):
+    """The mark in the tile's top right corner of an item that opens the inspection panel."""
+    h = TILE_HALF
+    x, y = h - 21, -h + 1 - lift
+    return [{"ellipse": [x, y, 20, 20], "fill": ACCENT, "stroke": "#2a1a0a", "strokeWidth": 1.5},
+            {"icon": "magnifying-glass", "box": [x + 4, y + 4, 12, 12], "fill": "#2a1a0a"}]
+
+
 def badge(item, box):
     """The number drawn on the puzzle pieces, which share one picture and differ in colour."""
     m = re.match(r"Puzzle Piece (\d)", item["caption"])
@@ -147,8 +166,9 @@ def badge(item, box):
              "fill": "#1a1208", "align": "center", "bold": True}]
 
 
-def item_symbol(item):
+def item_symbol(item, inspectable=False):
     h = TILE_HALF
+    mark = look_closer_mark if inspectable else (lambda lift: [])
     pic = picture(item, [-PICTURE_HALF, -PICTURE_HALF, 2 * PICTURE_HALF, 2 * PICTURE_HALF])
     lifted = dict(pic, box=[-PICTURE_HALF, -PICTURE_HALF - LIFT, 2 * PICTURE_HALF, 2 * PICTURE_HALF])
     return {
@@ -159,24 +179,25 @@ def item_symbol(item):
             {"rect": [-h, -h, 2 * h, 2 * h], "fill": TILE[0], "to": TILE[1], "radius": 11,
              "stroke": "#ffffff33", "strokeWidth": 1, "frames": [1, 1]},
             dict(pic, frames=[1, 1]),
-        ] + [dict(b, frames=[1, 1]) for b in badge(item, pic["box"])] + [
+        ] + [dict(b, frames=[1, 1]) for b in badge(item, pic["box"]) + mark(0)] + [
             {"rect": [-h + 1, -h + 2, 2 * h - 2, 2 * h - 2], "fill": "#00000088", "radius": 11, "frames": [2, 2]},
             {"rect": [-h, -h - LIFT, 2 * h, 2 * h], "fill": TILE_SELECTED[0], "to": TILE_SELECTED[1],
              "radius": 11, "stroke": ACCENT, "strokeWidth": 2, "frames": [2, 2]},
             dict(lifted, frames=[2, 2]),
-        ] + [dict(b, frames=[2, 2]) for b in badge(item, lifted["box"])],
+        ] + [dict(b, frames=[2, 2]) for b in badge(item, lifted["box"]) + mark(LIFT)],
     }
 
 
 def scene(items):
     symbols = {}
+    inspectable = inspectable_items()
     content_children = []
     for k in range(SLOT_MARKERS):
         content_children.append({"name": f"nn{k}", "symbol": "inv_slot", "x": SLOT_X,
                                  "y": round(SLOT_Y0 + SLOT_PITCH * k, 1)})
     for item in items:
         n = item["number"]
-        symbols[f"inv_md{n}"] = item_symbol(item)
+        symbols[f"inv_md{n}"] = item_symbol(item, n in inspectable)
         # Not held yet: off the strip, left of the stage.
         content_children.append({"name": f"md{n}", "symbol": f"inv_md{n}", "x": -500, "y": SLOT_Y0})
 

@@ -1,5 +1,8 @@
 // Network information and its change event, the browser's address rule, and the application's
 // listeners.
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "fake_application.h"
@@ -58,45 +61,78 @@ TEST_F(WatcherFixture, AnUnsupportedNetworkNeverSendsTheEvent) {
   EXPECT_EQ(changes, 0);
 }
 
-TEST(WebAddress, OnlyHttpAndHttpsWithAHostAreOpened) {
+TEST(WebAddress, OnlyHttpAndHttpsWithAHostOrTheGamesOwnPagesAreOpened) {
   const struct {
     const char* url;
-    bool web;
+    bool web, own;
   } cases[] = {
-      {"https://example.com/watch?v=abc", true},
-      {"http://example.com", true},
-      {"HTTPS://Example.com/", true},
-      {"https://user@example.com:8080/path#part", true},
-      {"http://[::1]:8000/", true},
-      {"https://", false},
-      {"https:///path", false},
-      {"https://:443/", false},
-      {"ftp://example.com/file", false},
-      {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},
-      {"example.com", false},
-      {"", false},
-      {"https://example.com/a b", false},
-      {"https://example.com/\n--flag", false},
-      {" https://example.com", false},
+      {"https://example.com/watch?v=abc", true, false},
+      {"http://example.com", true, false},
+      {"HTTPS://Example.com/", true, false},
+      {"https://user@example.com:8080/path#part", true, false},
+      {"http://[::1]:8000/", true, false},
+      {"https://", false, false},
+      {"https:///path", false, false},
+      {"https://:443/", false, false},
+      {"ftp://example.com/file", false, false},
+      {"file:///etc/passwd", false, false},
+      {"javascript:alert(1)", false, false},
+      {"example.com", false, false},
+      {"", false, false},
+      {"https://example.com/a b", false, false},
+      {"https://example.com/\n--flag", false, false},
+      {" https://example.com", false, false},
+      // The game's own pages, by their names and nothing else.
+      {"walkthrough/index.html", false, true},
+      {"walkthrough/index.html#step-12", false, true},
+      {"about.html#more-games", false, true},
+      {"walkthrough/index.html#", false, false},
+      {"walkthrough/index.html#step 1", false, false},
+      {"walkthrough/index.html#step-1\n", false, false},
+      {"walkthrough/index.html?step=1", false, false},
+      {"walkthrough/../../../etc/passwd", false, false},
+      {"/walkthrough/index.html", false, false},
+      {"file:///usr/share/kestrel-tower/pages/walkthrough/index.html", false, false},
+      {"Walkthrough/index.html", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
     EXPECT_EQ(rt::isWebAddress(c.url), c.web);
+    EXPECT_EQ(rt::isOwnPage(c.url), c.own);
+    const bool opens = c.web || c.own;
     rt::RecordingBrowser recording;
-    EXPECT_EQ(recording.open(c.url), c.web);
-    EXPECT_EQ(recording.last(), c.web ? c.url : "");
-    EXPECT_EQ(recording.refused.size(), c.web ? 0u : 1u);
+    EXPECT_EQ(recording.open(c.url), opens);
+    EXPECT_EQ(recording.last(), opens ? c.url : "");
+    EXPECT_EQ(recording.refused.size(), opens ? 0u : 1u);
   }
 }
 
-TEST(SdlBrowser, RefusesAnythingButAWebAddressWithATraceLine) {
+TEST(SdlBrowser, RefusesAnythingButAWebAddressOrAnInstalledPageWithATraceLine) {
   std::vector<std::string> lines;
   platform::SdlBrowser browser([&](const std::string& l) { lines.push_back(l); });
   EXPECT_FALSE(browser.open("file:///etc/passwd"));
   EXPECT_FALSE(browser.open("; rm -rf ~"));
-  ASSERT_EQ(lines.size(), 2u);
+  // No pages folder: the own pages are refused too, never guessed at.
+  EXPECT_FALSE(browser.open("walkthrough/index.html"));
+  ASSERT_EQ(lines.size(), 3u);
   EXPECT_NE(lines[0].find("refused"), std::string::npos);
+}
+
+TEST(SdlBrowser, AnOwnPageOpensAsTheFileAddressOfExactlyThatInstalledPage) {
+  const std::filesystem::path pages = std::filesystem::temp_directory_path() / "escape-pages test";
+  std::filesystem::remove_all(pages);
+  std::filesystem::create_directories(pages / "walkthrough");
+  std::ofstream(pages / "walkthrough" / "index.html") << "<!doctype html>";
+  platform::SdlBrowser browser({}, pages);
+  const std::string base = platform::fileAddress(std::filesystem::absolute(pages));
+  EXPECT_EQ(base.find(' '), std::string::npos) << "a space is percent-encoded: " << base;
+  EXPECT_EQ(browser.addressOf("walkthrough/index.html#step-7"), base + "/walkthrough/index.html#step-7");
+  EXPECT_EQ(browser.addressOf("walkthrough/index.html"), base + "/walkthrough/index.html");
+  EXPECT_EQ(browser.addressOf("about.html"), "") << "a page that is not installed is not opened";
+  EXPECT_EQ(browser.addressOf("walkthrough/../walkthrough/index.html"), "");
+  EXPECT_EQ(browser.addressOf("file://" + (pages / "walkthrough/index.html").string()), "");
+  EXPECT_EQ(browser.pagesFolder(), pages);
+  std::filesystem::remove_all(pages);
 }
 
 TEST(Application, ListenersHearTheirEventInOrderAndMayChangeTheListWhileCalled) {
