@@ -58,10 +58,14 @@ std::string pictureOf(const rt::ArtSpec& a) {
   return "";
 }
 
+// The glyph of the look-closer mark that an inspectable item's tile carries in its corner: part of
+// the tile, not a picture of the item.
+constexpr const char* kLookCloserGlyph = "magnifying-glass";
+
 std::vector<std::string> picturesOn(const rt::SymbolLibrary& lib, const std::string& name, int frame) {
   std::vector<std::string> out;
   for (const rt::ArtSpec* a : artOf(lib, symbol(lib, name), frame))
-    if (std::string p = pictureOf(*a); !p.empty() && p != "art/halo.svg") out.push_back(p);
+    if (std::string p = pictureOf(*a); !p.empty() && p != "art/halo.svg" && p != kLookCloserGlyph) out.push_back(p);
   return out;
 }
 
@@ -143,7 +147,10 @@ rt::RenderList tiles(const rt::SymbolLibrary& lib, const std::vector<int>& items
                                                     kCell * (static_cast<double>(i / kPerRow) + 0.5), 1, 1, 0);
     for (rt::ArtId id : symbol(lib, "inv_md" + std::to_string(items[i])).art.at(static_cast<size_t>(frame - 1))) {
       const rt::ArtSpec& a = lib.art(id);
-      if (!pictures && a.kind != rt::ArtSpec::Kind::Rect) continue;
+      // The bare tile: its rectangles and the look-closer mark in its corner.
+      const bool tile = a.kind == rt::ArtSpec::Kind::Rect || a.kind == rt::ArtSpec::Kind::Ellipse ||
+                        (a.kind == rt::ArtSpec::Kind::Icon && a.icon == kLookCloserGlyph);
+      if (!pictures && !tile) continue;
       rt::DrawCommand c;
       c.kind = rt::DrawCommand::Kind::Art;
       c.art = id;
