@@ -12,6 +12,10 @@ Once the program is built, the service worker's cache is named after a digest of
 that a changed game reaches a browser that keeps the old one offline:
 
   web_site.py --stamp SITE
+
+The program's own copy of the scenes, packed into kestrel.data, with the pictures left empty:
+
+  web_site.py --pack-scenes SCENES OUT
 """
 import hashlib
 import json
@@ -22,15 +26,19 @@ CACHE_LINE = 'const CACHE = "kestrel-tower-build";'
 
 
 def stamp(site):
-    # The game's own pages (the walkthrough and its pictures) are made after files.json: they are
-    # kept offline too, so the walkthrough opens from the game with no network.
+    # The game's own pages (the walkthrough) are made after files.json. Their text is kept offline
+    # too, so the walkthrough opens from the game with no network; its pictures of the places, two
+    # thirds of the site, are not part of a first visit: the worker keeps each once it is shown.
     files = json.loads((site / "files.json").read_text())
-    pages = sorted(str(p.relative_to(site)) for p in (site / "pages").rglob("*") if p.is_file()) \
-        if (site / "pages").is_dir() else []
+    pages = sorted(str(p.relative_to(site)) for p in (site / "pages").rglob("*")
+                   if p.is_file() and p.suffix not in (".jpg", ".png")) if (site / "pages").is_dir() else []
     files += [p for p in pages if p not in files]
     (site / "files.json").write_text(json.dumps(files))
+    # The digest covers the pictures as well, so a walkthrough drawn anew is a new version.
+    pictures = sorted(str(p.relative_to(site)) for p in (site / "pages").rglob("*")
+                      if p.is_file() and p.suffix in (".jpg", ".png")) if (site / "pages").is_dir() else []
     digest = hashlib.sha256()
-    for name in files:
+    for name in files + pictures:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())
     worker = site / "sw.js"
     text = worker.read_text()
@@ -38,6 +46,29 @@ def stamp(site):
         sys.exit(f"web_site: {worker} has no line {CACHE_LINE}")
     worker.write_text(text.replace(CACHE_LINE, f'const CACHE = "kestrel-tower-{digest.hexdigest()[:16]}";'))
 
+
+def pack_scenes(scenes, out):
+    """The scenes folder as the program reads it: the scene files whole, and each picture as an
+    empty file of its name. The program only checks that a picture is there; the page draws it from
+    the site's own copy, so packing its drawing too would send every picture twice."""
+    import shutil
+    shutil.rmtree(out, ignore_errors=True)
+    for source in sorted(scenes.rglob("*")):
+        rest = source.relative_to(scenes)
+        if not source.is_file() or rest.parts[0] == "tools" or source.suffix in (".py", ".md"):
+            continue
+        target = out / rest
+        target.parent.mkdir(parents=True, exist_ok=True)
+        if source.suffix == ".svg":
+            target.write_bytes(b"")
+        else:
+            shutil.copyfile(source, target)
+    (out / "root.json").touch()  # the build's sign that the pack is new
+
+
+if sys.argv[1] == "--pack-scenes":
+    pack_scenes(pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3]))
+    sys.exit(0)
 
 if sys.argv[1] == "--stamp":
     stamp(pathlib.Path(sys.argv[2]))

@@ -37,6 +37,9 @@ export async function serveSite(dir = site) {
   const port = await freePort();
   const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", dir],
                        { stdio: ["ignore", "ignore", "pipe"] });
+  // It logs every request on its standard error: read, so that a full pipe never stops it (the
+  // offline cache alone asks for a few hundred files a browser).
+  server.stderr.resume();
   const url = `http://127.0.0.1:${port}/`;
   const until = Date.now() + STEP_MS;
   for (;;) {
