@@ -239,4 +239,26 @@ TEST_F(DamagedRecords, DISABLED_EveryKeyOfAnotherTypeAtThreeStagesLeadsToTheEndP
   }
 }
 
+// By hand, a few minutes: 200 records of random stages, each with three random keys damaged.
+TEST_F(DamagedRecords, DISABLED_ThreeKeysAtOnceAtRandomStagesLeadToTheEndPage) {
+  std::mt19937 random(23);
+  const StoreValue hostile[] = {StoreValue(std::int32_t{-1}), StoreValue(std::string("x")), StoreValue(0.5),
+                                StoreValue(StoreList{std::string(), std::int32_t{99}})};
+  for (int trial = 0; trial < 200; ++trial) {
+    const size_t at = random() % stages_.size();
+    Snapshot damaged = stages_[at];
+    std::string keys;
+    for (int k = 0; k < 3; ++k) {
+      auto key = std::next(damaged.begin(), static_cast<long>(random() % damaged.size()));
+      key->second = hostile[random() % std::size(hostile)];
+      keys += " " + key->first;
+    }
+    SCOPED_TRACE("stage " + std::to_string(at) + ":" + keys);
+    TempDir dir;
+    writeRecord(dir.path, damaged);
+    const SolveResult r = solve::solveGame({dir.path});
+    EXPECT_EQ(r.outcome, SolveResult::Outcome::Solved) << r.message;
+  }
+}
+
 }  // namespace
