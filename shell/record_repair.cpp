@@ -171,7 +171,8 @@ class FlagInference {
         // Held by a set piece for a while, or it may be: that explains its absence as well.
         if (auto held = spends_.forAWhile.find(n); held != spends_.forAWhile.end() &&
             std::any_of(held->second.begin(), held->second.end(), [&](const ItemSpend& s) {
-              return std::all_of(s.when.begin(), s.when.end(), [&](const std::string& g) { return !known(g) || flagSet(g); });
+              return std::all_of(s.when.begin(), s.when.end(), [&](const std::string& g) { return !known(g) || flagSet(g); }) &&
+                     !conditionKnownMet(s.until);
             }))
           continue;
         for (const AllFlags& when : conditions)

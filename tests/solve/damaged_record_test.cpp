@@ -178,6 +178,10 @@ TEST_F(DamagedRecords, EachIsMendedFromTheOtherFieldsAndLeadsToTheEndPage) {
        [](const Snapshot&) { return Damage{{"MArr1", std::nullopt}}; }, true},
       {"the bolt cutter's use as -1 with the cutter used up", after({"cutter_hitted", "puzzlesolved4"}),
        with("cutter_hitted", std::int32_t{-1}), true},
+      {"the knife's last use as -1, the knife gone",
+       after({"nife1_hitted", "nife2_hitted", "nife3_hitted", "nife4_hitted", "nife5_hitted", "nife6_hitted",
+              "nife7_hitted", "puzzlesolved4"}),
+       with("nife6_hitted", std::int32_t{-1}), true},
       {"the gold bar's use in a form no flag has, the bar held",
        [](const Snapshot& s) { return holdsItem(s, 72); }, with("gold_hitted", std::string("yes")), true},
       {"the gold bar's pick-up gone, the bar held", [](const Snapshot& s) { return holdsItem(s, 72); },
@@ -232,6 +236,28 @@ TEST_F(DamagedRecords, DISABLED_EveryKeyOfAnotherTypeAtThreeStagesLeadsToTheEndP
       const SolveResult r = solve::solveGame({dir.path});
       EXPECT_EQ(r.outcome, SolveResult::Outcome::Solved) << r.message;
     }
+  }
+}
+
+// By hand, a few minutes: 200 records of random stages, each with three random keys damaged.
+TEST_F(DamagedRecords, DISABLED_ThreeKeysAtOnceAtRandomStagesLeadToTheEndPage) {
+  std::mt19937 random(23);
+  const StoreValue hostile[] = {StoreValue(std::int32_t{-1}), StoreValue(std::string("x")), StoreValue(0.5),
+                                StoreValue(StoreList{std::string(), std::int32_t{99}})};
+  for (int trial = 0; trial < 200; ++trial) {
+    const size_t at = random() % stages_.size();
+    Snapshot damaged = stages_[at];
+    std::string keys;
+    for (int k = 0; k < 3; ++k) {
+      auto key = std::next(damaged.begin(), static_cast<long>(random() % damaged.size()));
+      key->second = hostile[random() % std::size(hostile)];
+      keys += " " + key->first;
+    }
+    SCOPED_TRACE("stage " + std::to_string(at) + ":" + keys);
+    TempDir dir;
+    writeRecord(dir.path, damaged);
+    const SolveResult r = solve::solveGame({dir.path});
+    EXPECT_EQ(r.outcome, SolveResult::Outcome::Solved) << r.message;
   }
 }
 
