@@ -341,7 +341,7 @@ def clue_dial5():
            rect(x, y, w, h, "#f6ecd0", radius=6, stroke="#8a7040", strokeWidth=2),
            ellipse(x + w / 2 - 6, y - 4, 12, 12, "#c0c8d0", stroke="#303030", strokeWidth=1)]
     art += clue_tag("dial5", x + w / 2 - 15, y + 10)
-    art += [text("The strongbox", [x, y + 44, w, 20], 16, "#3a2a10"),
+    art += [text("Strongbox", [x, y + 44, w, 20], 16, "#3a2a10"),
             text("X", [x, y + 68, w, 26], 22, "#3a2a10"),
             text("VI", [x, y + 94, w, 26], 22, "#3a2a10"),
             text("VIII", [x, y + 120, w, 26], 22, "#3a2a10"),
