@@ -375,6 +375,33 @@ def clue_dial5b():
     return {"art": art}
 
 
+# ---- the offering bowl's four places ---------------------------------------------------------------
+
+# the four offerings in the order of their flags furit1..furit4 (items 67, 59, 61, 62)
+OFFERINGS = [("big-egg", "#f4ecd8"), ("rose", "#eb4960"), ("coconuts", "#a18060"), ("banana-bunch", "#f0d030")]
+
+
+def offering_place(glyph, colour):
+    """A place on the bowl's rim: its offering's outline while empty (1), the offering in it (2)."""
+    return {"frames": 2, "autoplay": False, "art": [
+        ellipse(0, 0, 40, 40, "#1a1208", stroke="#f4cc48", strokeWidth=2, frames=[1, 2]),
+        icon(glyph, [6, 6, 28, 28], "#f4e6c0", opacity=0.35, frames=[1, 1]),
+        icon(glyph, [5, 5, 30, 30], colour, frames=[2, 2])]}
+
+
+def offering(old):
+    """The bowl keeps its segments; its four places stand on the plinth above it (puzzles/fruit_offering
+    shows each place filled once its offering is made)."""
+    kept = [c for c in old["children"] if not c.get("name", "").startswith("place")]
+    places = [{"name": "place%d" % i, "symbol": "offering_place%d" % i, "x": 118 + (i - 1) * 44, "y": 146,
+               "mouseEnabled": False} for i in range(1, 5)]
+    sym = dict(old)
+    sym["children"] = kept + places
+    art = [a for a in old["art"] if not (a.get("text") == "Four offerings")]
+    sym["art"] = art
+    return sym
+
+
 def main():
     src = open(PATH).read()
     data = json.loads(re.sub(r"^\s*//.*$", "", src, flags=re.M))
@@ -386,7 +413,9 @@ def main():
         latch = latch_symbol(name)
         latch.pop("mouseEnabled")
         out["lock_%s_latch" % name] = latch
-    out["offering_fruits"] = symbols["offering_fruits"]
+    out["offering_fruits"] = offering(symbols["offering_fruits"])
+    for i, (glyph, colour) in enumerate(OFFERINGS, start=1):
+        out["offering_place%d" % i] = offering_place(glyph, colour)
     out["clue_dial5"] = clue_dial5()
     out["clue_dial4"] = clue_dial4()
     out["clue_dial5b"] = clue_dial5b()
