@@ -48,7 +48,7 @@ LOCKS = {
     "dial5b": dict(title="The book safe", emblem=("quill-ink", "#5cc87a"), frames=9, labels={"end": 9},
                    outer=[1, 1], dial=2, solved=[3, 8], end=9, dials=5,
                    panel=("#5a2030", "#2a0c14"), face=("#fff4d8", "#d8c090"), face_ink="#3a1008",
-                   shut="The clasp stays shut until the note is read.",
+                   shut="The clasp stays shut until the note is read.", left=248,
                    free="The clasp is loose."),
 }
 
@@ -229,18 +229,29 @@ def face_symbol(name):
 
 # ---- the latch of the dial view ------------------------------------------------------------------
 
+def panel_left(name):
+    """The dial view fills the room area, but for a lock whose clue stands in the same close-up it
+    leaves that clue in sight at the left."""
+    return LOCKS[name].get("left", 100)
+
+
+def latch_left(name):
+    return panel_left(name) + 50
+
+
 def latch_symbol(name):
     spec = LOCKS[name]
     ic, col = spec["emblem"]
-    art = [rect(150, 300, 588, 44, "#000000b0", radius=10, frames=[1, 2]),
+    x = latch_left(name)
+    art = [rect(x, 300, 738 - x, 44, "#000000b0", radius=10, frames=[1, 2]),
            # shut: the bar lies across, a red lamp burns
-           rect(164, 312, 56, 20, "#c8ccd0", to="#6a7078", radius=4, stroke="#101010", strokeWidth=2, frames=[1, 1]),
-           ellipse(228, 312, 20, 20, "#e04848", stroke="#101010", strokeWidth=2, frames=[1, 1]),
-           text(spec["shut"], [254, 311, 478, 22], 16, "#ffffff", align="left", frames=[1, 1]),
+           rect(x + 14, 312, 56, 20, "#c8ccd0", to="#6a7078", radius=4, stroke="#101010", strokeWidth=2, frames=[1, 1]),
+           ellipse(x + 78, 312, 20, 20, "#e04848", stroke="#101010", strokeWidth=2, frames=[1, 1]),
+           text(spec["shut"], [x + 104, 311, 630 - x, 22], 16, "#ffffff", align="left", frames=[1, 1]),
            # free: the bar stands up, a green lamp
-           rect(182, 304, 20, 36, "#c8ccd0", to="#6a7078", radius=4, stroke="#101010", strokeWidth=2, frames=[2, 2]),
-           ellipse(228, 312, 20, 20, "#50d070", stroke="#101010", strokeWidth=2, frames=[2, 2]),
-           text(spec["free"], [254, 311, 478, 22], 16, "#ffffff", align="left", frames=[2, 2])]
+           rect(x + 32, 304, 20, 36, "#c8ccd0", to="#6a7078", radius=4, stroke="#101010", strokeWidth=2, frames=[2, 2]),
+           ellipse(x + 78, 312, 20, 20, "#50d070", stroke="#101010", strokeWidth=2, frames=[2, 2]),
+           text(spec["free"], [x + 104, 311, 630 - x, 22], 16, "#ffffff", align="left", frames=[2, 2])]
     return {"frames": 2, "autoplay": False, "mouseEnabled": None, "art": art}
 
 
@@ -250,25 +261,27 @@ def dial_view(name, frames):
     spec = LOCKS[name]
     top, bottom = spec["panel"]
     ic, col = spec["emblem"]
-    art = [rect(100, 62, 688, 360, top, to=bottom, radius=18, stroke=col, strokeWidth=4),
-           rect(112, 74, 664, 336, "#00000000", radius=12, stroke="#00000060", strokeWidth=2)]
-    for x, y in ((118, 80), (756, 80), (118, 392), (756, 392)):  # rivets at the corners
+    left = panel_left(name)
+    mid = (left + 788) // 2
+    art = [rect(left, 62, 788 - left, 360, top, to=bottom, radius=18, stroke=col, strokeWidth=4),
+           rect(left + 12, 74, 764 - left, 336, "#00000000", radius=12, stroke="#00000060", strokeWidth=2)]
+    for x, y in ((left + 18, 80), (756, 80), (left + 18, 392), (756, 392)):  # rivets at the corners
         art.append(ellipse(x, y, 14, 14, "#c8ccd0", to="#5a626c", stroke="#101010", strokeWidth=1))
-    art += [rect(300, 74, 288, 36, "#000000a0", radius=10),
-            icon(ic, [310, 78, 28, 28], col),
-            text(spec["title"], [340, 80, 240, 24], 20, "#ffffff")]
+    art += [rect(mid - 144, 74, 288, 36, "#000000a0", radius=10),
+            icon(ic, [mid - 134, 78, 28, 28], col),
+            text(spec["title"], [mid - 104, 80, 240, 24], 20, "#ffffff")]
     if name == "dial4":  # the rings behind the four pictures
         art += [ellipse(220, 118, 448, 180, "#00000000", stroke="#e8c46880", strokeWidth=3),
                 ellipse(250, 132, 388, 152, "#00000000", stroke="#e8c46850", strokeWidth=2)]
     if name == "dial5b":  # gilt edge of the cover
-        art += [rect(126, 118, 636, 172, "#00000000", radius=8, stroke=GOLD, strokeWidth=2)]
+        art += [rect(left + 16, 118, 756 - left, 172, "#00000000", radius=8, stroke=GOLD, strokeWidth=2)]
     return on(frames, art)
 
 
 def dial_x(name, i):
     n = LOCKS[name]["dials"]
-    step = 106
-    left = 444 - (n * step - 14) // 2
+    step = 106 if n * 106 < 788 - panel_left(name) else 102
+    left = (panel_left(name) + 788) // 2 - (n * step - 14) // 2
     return left + (i - 1) * step
 
 
@@ -280,7 +293,7 @@ def solved_children(name, span):
         # the bar swings away and the lock's own light comes up; the word stands between the dials
         # and the latch, clear of the down button
         {"art": [rect(0, 0, 56, 20, "#c8ccd0", to="#6a7078", radius=4, stroke="#101010", strokeWidth=2)],
-         "frames": [a, b], "motion": [{"frame": a, "x": 164, "y": 312}, {"frame": b, "x": 120, "y": 312, "alpha": 0}]},
+         "frames": [a, b], "motion": [{"frame": a, "x": latch_left(name) + 14, "y": 312}, {"frame": b, "x": latch_left(name) - 30, "y": 312, "alpha": 0}]},
         {"art": [{"svg": "art/halo.svg", "box": [0, 0, 160, 160], "opacity": 0.8}],
          "frames": [a, b], "motion": [{"frame": a, "x": 364, "y": 120, "alpha": 0.2}, {"frame": b, "x": 364, "y": 120, "alpha": 1}]},
         {"art": [icon(ic, [0, 0, 60, 60], col)],
