@@ -48,7 +48,7 @@ LOCKS = {
     "dial5b": dict(title="The book safe", emblem=("quill-ink", "#5cc87a"), frames=9, labels={"end": 9},
                    outer=[1, 1], dial=2, solved=[3, 8], end=9, dials=5,
                    panel=("#5a2030", "#2a0c14"), face=("#fff4d8", "#d8c090"), face_ink="#3a1008",
-                   shut="The clasp stays shut until the note is read.", left=248,
+                   shut="Held shut until the note is read.", left=248,
                    free="The clasp is loose."),
 }
 
