@@ -370,7 +370,8 @@ def clue_dial4():
     for glyph, colour, (x, y), n in (("moon", "#e8e0c0", (645, 212), 1), ("comet-spark", "#80c8f0", (692, 258), 2),
                                      ("star-formation", "#f0e060", (645, 304), 3), ("ringed-planet", "#d89a60", (598, 258), 4)):
         art.append(icon(glyph, [x, y, 56, 56], colour))
-    for n, (x, y) in enumerate(((663, 230), (710, 276), (663, 322), (616, 276)), start=1):
+    # each number beside its picture, at the ring's edge, so neither hides the other
+    for n, (x, y) in enumerate(((622, 214), (738, 248), (622, 334), (594, 236)), start=1):
         art += [ellipse(x - 2, y - 1, 24, 24, "#000000c0"), text(str(n), [x, y, 20, 20], 16, "#ffffff")]
     art += [rect(580, 150, 190, 32, "#000000c0", radius=8)]
     art += clue_tag("dial4", 584, 151)
