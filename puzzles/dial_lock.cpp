@@ -27,6 +27,7 @@ DialLock::DialLock(rt::Runtime& runtime, const rt::Symbol& symbol, PieceHost& ho
   addFrameScript(row_.dialFrame, [this] {
     stop();
     hifi();
+    showLatch();
     rt::armButton(child("Down_btn"), rt::EventType::Tap, [this] { Down_btn_fun(); });
   });
   addFrameScript(row_.solvedFrame, [this] {
@@ -91,6 +92,7 @@ void DialLock::mc_fun(rt::Event& event) {
   if (!d) return;
   // Faces do not wrap: the last one stays, and the test runs all the same.
   if (d->currentFrame() < d->totalFrames()) d->gotoAndStop(d->currentFrame() + 1);
+  showLatch();
   checks();
 }
 
@@ -111,6 +113,14 @@ void DialLock::solve() {
   for (int n : row_.itemsTaken) host_.PanelSpliceFun(n);
   host_.loopFun();
   gotoAndPlay(row_.solvedFrame);
+}
+
+// The latch shows the player whether the lock can give way yet: shut (frame 1) while its
+// precondition is missing, free (frame 2) once it holds. It tells nothing of the dials.
+void DialLock::showLatch() {
+  rt::DisplayObject* found = child("latch");
+  rt::Clip* latch = found ? found->asClip() : nullptr;
+  if (latch) latch->gotoAndStop(allSet(row_.preconditions) ? 2 : 1);
 }
 
 void DialLock::Down_btn_fun() {

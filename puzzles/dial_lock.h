@@ -7,7 +7,8 @@
 // In the dial view the room's down button is hidden, so the spot cannot be closed from there; the
 // lock's own Down_btn shows it again and goes back to the outer view. The dials live on the dial
 // view's frames only, so leaving it sets them back to their first faces: a dial turned past its
-// face is put right by leaving and coming back.
+// face is put right by leaving and coming back. A latch in the dial view, when the scene has one,
+// shows whether the precondition holds yet.
 #pragma once
 #include "puzzles/dial_lock_table.h"
 #include "puzzles/locks_and_set_pieces_host.h"
@@ -33,6 +34,7 @@ class DialLock : public rt::Clip {
  private:
   void itemStageTap();
   void openDialView();
+  void showLatch();
   void solve();
   rt::Clip* dial(int i) const;
 

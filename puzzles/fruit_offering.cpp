@@ -1,4 +1,5 @@
 #include "puzzles/fruit_offering.h"
+#include <string>
 
 namespace game::puzzles {
 
@@ -17,6 +18,7 @@ FruitOffering::FruitOffering(rt::Runtime& runtime, const rt::Symbol& symbol, Pie
   // The bowl is never disarmed: during a segment the input lock keeps it from hearing taps.
   addFrameScript(1, [this] {
     stop();
+    showPlaces();
     rt::armButton(child("mc"), rt::EventType::Tap, [this] { mc_fun1(); });
   });
   for (const Offering& o : offerings()) {
@@ -26,6 +28,16 @@ FruitOffering::FruitOffering(rt::Runtime& runtime, const rt::Symbol& symbol, Pie
       itemLook(host_, item, std::nullopt, 1.0);
     });
     addFrameScript(o.backFrame, [this] { gotoAndStop(1); });
+  }
+}
+
+// Each offering has its place on the bowl's rim, empty until it is made, so the player sees how
+// many the star lock still waits for.
+void FruitOffering::showPlaces() {
+  int i = 0;
+  for (const Offering& o : offerings()) {
+    rt::DisplayObject* found = child("place" + std::to_string(++i));
+    if (rt::Clip* place = found ? found->asClip() : nullptr) place->gotoAndStop(flagSet(o.flag) ? 2 : 1);
   }
 }
 

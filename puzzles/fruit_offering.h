@@ -23,6 +23,7 @@ class FruitOffering : public rt::Clip {
  public:
   FruitOffering(rt::Runtime& runtime, const rt::Symbol& symbol, PieceHost& host);
   void mc_fun1();  // tap on the bowl
+  void showPlaces();  // fills the rim places of the offerings made
 
  private:
   PieceHost& host_;

@@ -45,6 +45,7 @@ class DialLockTest : public PieceTest {
     tap(c.name, c.outerTap);
   }
   rt::Clip& dial(const LockCase& c, int i) { return *part(c.name, "d" + std::to_string(i))->asClip(); }
+  int latch(const LockCase& c) { return part(c.name, "latch")->asClip()->currentFrame(); }
   void turnTo(const LockCase& c, int i, int face) {
     while (dial(c, i).currentFrame() < face) tap(c.name, "d" + std::to_string(i));
   }
@@ -73,10 +74,12 @@ TEST_F(DialLockTest, EachLockOpensOnlyOnceItsPreconditionHoldsAndHandsOutItsRewa
     setAllTargets(c);
     EXPECT_FALSE(flag(c.solved));
     EXPECT_EQ(piece(c.name).currentFrame(), c.dialFrame) << "still the dial view";
+    EXPECT_EQ(latch(c), 1) << "the latch shows the lock still waits";
 
     // The precondition alone does not open it; the next dial tap does, on a dial that stays put.
     for (const char* f : c.precondition) *MyVar::flag(f) = true;
     EXPECT_FALSE(flag(c.solved));
+    EXPECT_EQ(latch(c), 1) << "nothing on screen changes until the player touches the lock";
     const int last = lastFaceDial(c);
     ASSERT_NE(last, 0) << "one dial's target must be its last face";
     tap(c.name, "d" + std::to_string(last));
@@ -125,6 +128,17 @@ TEST_F(DialLockTest, TheLocksOwnDownButtonLeadsBackAndSetsTheDialsBack) {
   EXPECT_EQ(piece(c.name).currentFrame(), 1);
   tap(c.name, "mc");
   EXPECT_EQ(dial(c, 1).currentFrame(), 1);
+}
+
+// The latch shows, from the moment the dial view opens, whether the lock can give way.
+TEST_F(DialLockTest, TheLatchIsFreeOnceThePreconditionHolds) {
+  for (const LockCase& c : kLocks) {
+    SCOPED_TRACE(c.name);
+    for (const char* f : c.precondition) *MyVar::flag(f) = true;
+    openLock(c);
+    EXPECT_EQ(latch(c), 2);
+    tap(c.name, "Down_btn");
+  }
 }
 
 TEST_F(DialLockTest, ADialStaysOnItsLastFace) {
@@ -198,6 +212,11 @@ TEST_F(DialLockTest, TheOfferingBowlKeepsEachFruitAndCountsItOnce) {
     EXPECT_FALSE(locked());
     EXPECT_EQ(md(o.item).alpha, 1);
     EXPECT_EQ(piece("fruits").currentFrame(), 1);
+    // Its place on the rim is filled; the places of the offerings not yet made stay empty.
+    for (int i = 1; i <= 4; ++i) {
+      const bool made = flag("furit" + std::to_string(i) + "_hitted");
+      EXPECT_EQ(part("fruits", "place" + std::to_string(i))->asClip()->currentFrame(), made ? 2 : 1) << "place " << i;
+    }
   }
   EXPECT_EQ(held(), (std::vector<int>{5, 62, 61, 59, 67})) << "every fruit stays";
 }

@@ -159,7 +159,7 @@ TEST_F(FivePieceTest, OverAnotherOutlineAPieceGoesHome) {
 TEST_F(FivePieceTest, ASecondTouchDownLeavesNoPieceStranded) {
   openAssembly();
   const rt::Point start = home(4);
-  holdAndMove(4, {300, 240}, 20);
+  holdAndMove(4, {720, 200}, 20);  // away from its own target and from piece 5
   ASSERT_NE(piece(4).x, start.x);
   holdAndMove(5, centre(target(5)), 40);
   EXPECT_EQ(piece(4).x, start.x);
