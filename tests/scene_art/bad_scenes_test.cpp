@@ -76,8 +76,9 @@ TEST_F(BadScenes, AreRefusedAtLaunchNamingTheFileAndSymbol) {
          fs::remove(s / "art/tower.svg");
          fs::create_symlink("/etc/passwd", s / "art/tower.svg");
        },
-       "t.escape:1: launch: scenes/screens/end.json: symbol 'end_page': svg 'art/tower.svg' lies outside the "
-       "scenes folder, through a link to /etc/passwd"},
+       // The first scene file, in path order, that draws the tower: the finished lamp's picture.
+       "t.escape:1: launch: scenes/puzzles/fivepiece.json: symbol 'fivepiece': child 'picture': svg 'art/tower.svg' "
+       "lies outside the scenes folder, through a link to /etc/passwd"},
   };
   for (const Case& c : cases) {
     const script::Outcome o = launchWith(c.damage);
