@@ -10,24 +10,14 @@
 #include <vector>
 
 #include "puzzles/dial_lock_table.h"
-#include "runtime/scene_loader.h"
-#include "shell/game.h"
+#include "tests/puzzles/game_library.h"
 
 namespace {
 
-const rt::SymbolLibrary& library() {
-  static const rt::SymbolLibrary lib = [] {
-    game::Game game(rt::Services{});
-    return rt::loadScenes(game::scenesFolder(), game.behaviours());
-  }();
-  return lib;
-}
+using puzzle_art::library;
+using puzzle_art::symbol;
 
-const rt::Symbol& symbol(const std::string& name) {
-  const rt::Symbol* s = library().find(name);
-  if (!s) throw std::runtime_error("no symbol " + name);
-  return *s;
-}
+
 
 double luminance(rt::Color c) {
   auto channel = [](double v) {

@@ -9,18 +9,12 @@
 #include <vector>
 
 #include "puzzles/dial_lock_table.h"
-#include "runtime/scene_loader.h"
-#include "shell/game.h"
+#include "tests/puzzles/game_library.h"
 
 namespace {
 
-const rt::SymbolLibrary& library() {
-  static const rt::SymbolLibrary lib = [] {
-    game::Game game(rt::Services{});
-    return rt::loadScenes(game::scenesFolder(), game.behaviours());
-  }();
-  return lib;
-}
+using puzzle_art::library;
+
 
 std::vector<std::string> textsOn(const rt::Symbol& symbol, int frame) {
   std::vector<std::string> out;

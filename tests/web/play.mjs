@@ -79,3 +79,24 @@ export async function expectInStrip(page, item, inStrip = true) {
   const seen = b !== null && b.x >= 0 && b.x + b.w <= P.STAGE.width;
   if (seen !== inStrip) throw new Error(`item ${item} ${inStrip ? "not " : ""}in the strip: its tile at ${JSON.stringify(b)}`);
 }
+
+// A phone's browser on the site with the page's clock faked: `body({ url, page, context })` plays,
+// and every script error the page met along the way fails the run at its end.
+export async function withGamePage(body) {
+  await P.withSite(async (url) => {
+    const browser = await P.openBrowser();
+    const { page, context } = browser;
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(String(e)));
+    try {
+      await fakeClock(page);
+      await body({ url, page, context });
+      await P.run("no script errors on the page", async () => {
+        if (errors.length) throw new Error(errors.join("\n"));
+      });
+    } finally {
+      await browser.close();
+    }
+  });
+}
+

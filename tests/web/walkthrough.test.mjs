@@ -33,49 +33,35 @@ function expectAt(seen, step) {
   if (seen.answerOpen) throw new Error("an answer shows unasked");
 }
 
-await P.withSite(async (url) => {
-  const browser = await P.openBrowser();
-  const { page, context } = browser;
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(String(e)));
-  try {
-    await G.fakeClock(page);
+await G.withGamePage(async ({ url, page, context }) => {
+  await P.run("the bulb's video closed opens the walkthrough at the first step", async () => {
+    await G.toTitle(page, url);
+    await G.newGame(page);
+    await G.tapAndRun(page, "walk_btn", 300);
+    const opened = context.waitForEvent("page");
+    await G.tapAndRun(page, "vid_Btn", 500);
+    await G.advance(page, 16000);  // the rewarded video plays fifteen seconds before its cross
+    await G.closeOverlays(page);
+    const popup = await opened;
+    expectAt(await walkthroughOf(popup), 1);
+    await popup.close();
+  });
 
-    await P.run("the bulb's video closed opens the walkthrough at the first step", async () => {
-      await G.toTitle(page, url);
-      await G.newGame(page);
-      await G.tapAndRun(page, "walk_btn", 300);
+  await P.run("offline, after a step of play, the bulb opens it at the next step", async () => {
+    // The flower pot's drawer opened: the first step of the solution.
+    await G.tapAndRun(page, "d3", 600);
+    await G.tapAndRun(page, "open2.mc", 600);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: P.STEP_MS });
+    await context.setOffline(true);
+    try {
       const opened = context.waitForEvent("page");
-      await G.tapAndRun(page, "vid_Btn", 500);
-      await G.advance(page, 16000);  // the rewarded video plays fifteen seconds before its cross
-      await G.closeOverlays(page);
+      await P.tap(page, "walk_btn");  // unlocked now: the page opens at once
       const popup = await opened;
-      expectAt(await walkthroughOf(popup), 1);
+      const seen = await walkthroughOf(popup);
+      expectAt(seen, 2);
       await popup.close();
-    });
-
-    await P.run("offline, after a step of play, the bulb opens it at the next step", async () => {
-      // The flower pot's drawer opened: the first step of the solution.
-      await G.tapAndRun(page, "d3", 600);
-      await G.tapAndRun(page, "open2.mc", 600);
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: P.STEP_MS });
-      await context.setOffline(true);
-      try {
-        const opened = context.waitForEvent("page");
-        await P.tap(page, "walk_btn");  // unlocked now: the page opens at once
-        const popup = await opened;
-        const seen = await walkthroughOf(popup);
-        expectAt(seen, 2);
-        await popup.close();
-      } finally {
-        await context.setOffline(false);
-      }
-    });
-
-    await P.run("no script errors on the page", async () => {
-      if (errors.length) throw new Error(errors.join("\n"));
-    });
-  } finally {
-    await browser.close();
-  }
+    } finally {
+      await context.setOffline(false);
+    }
+  });
 });
