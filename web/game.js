@@ -10,13 +10,16 @@ const Kestrel = (() => {
   const canvas = document.getElementById("stage");
   const ctx = canvas.getContext("2d");
   let art = [];            // the art table, by art id
+  let texts = [];          // the text table, by text id: each text and its style, laid out once
+  let overlays = [];       // the overlay items above the stage, as last sent
+  let painted = false;     // a frame has been painted: a late picture paints it again
   const pictures = [];     // art id (or an overlay's icon) -> its picture, once asked for
   let icons = {};          // the game's pictures from the icon set
-  let lastFrame = null;    // the last frame drawn, to draw again after a resize or a late picture
   let sx = 1, sy = 1;
   // The program's exports exist before its WebAssembly does: events reach them once the game runs.
   let running = false;
-  const stats = { firstFrameMs: null, paints: 0, paintMs: 0 };
+  // record: when the benchmark sets it to an array, what each painting copied, for its floor
+  const stats = { firstFrameMs: null, paints: 0, paintMs: 0, record: null };
 
   const show = (id, on) => document.getElementById(id).classList.toggle("shown", on);
 
@@ -66,7 +69,7 @@ const Kestrel = (() => {
   const SIZES_KEPT = 4;  // a picture drawn at more sizes at once (a tween) is rasterised as it goes
   function svgPicture(src) {
     const entry = { img: new Image(), loaded: false, bitmaps: new Map() };
-    entry.img.onload = () => { entry.loaded = true; if (lastFrame) requestRedraw(); };
+    entry.img.onload = () => { entry.loaded = true; if (painted) paintAgain(); };
     entry.img.src = src;
     return entry;
   }
@@ -100,6 +103,7 @@ const Kestrel = (() => {
       if (!pixels) return;
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.drawImage(pixels, x, y, w, h);
+      if (stats.record) stats.record.push([pixels, x, y, w, h]);
       ctx.setTransform(A, B, C, D, E, F);
     } else {
       const w = Math.round(Math.hypot(A, B) * box[2]), h = Math.round(Math.hypot(C, D) * box[3]);
@@ -145,18 +149,26 @@ const Kestrel = (() => {
     return out;
   }
 
-  function drawText(t, box, colour) {
+  // A text's rows and where each starts in its box, for the box's width: kept on the entry, so a
+  // text is measured once, not on every painting.
+  function layout(t, width) {
+    if (t.laid && t.laidWidth === width) return t.laid;
     ctx.font = font(t.size, t.bold);
-    ctx.fillStyle = hex(colour);
-    ctx.textBaseline = "alphabetic";
-    const rows = lines(t.text, box[2], t.wrap);
-    rows.forEach((row, i) => {
+    const rows = lines(t.text, width, t.wrap).map((row) => {
       const w = ctx.measureText(row).width;
-      let x = box[0];
-      if (t.align === "center") x = box[0] + (box[2] - w) / 2;
-      else if (t.align === "right") x = box[0] + box[2] - w;
-      ctx.fillText(row, x, box[1] + t.size * (ASCENT + i * LINE));
+      return { row, dx: t.align === "center" ? (width - w) / 2 : t.align === "right" ? width - w : 0 };
     });
+    t.laid = { font: ctx.font, fill: hex(t.fill), rows };
+    t.laidWidth = width;
+    return t.laid;
+  }
+
+  function drawText(t, box) {
+    const laid = layout(t, box[2]);
+    ctx.font = laid.font;
+    ctx.fillStyle = laid.fill;
+    laid.rows.forEach((r, i) => ctx.fillText(r.row, box[0] + r.dx, box[1] + t.size * (ASCENT + i * LINE)));
+    if (stats.record) stats.record.push(box);
   }
 
   // --- Frames --------------------------------------------------------------------------------
@@ -170,21 +182,30 @@ const Kestrel = (() => {
     if (running) Module._web_resize();
   }
 
-  let redrawPending = false;
-  function requestRedraw() {
-    if (redrawPending) return;
-    redrawPending = true;
-    requestAnimationFrame(() => { redrawPending = false; if (lastFrame) paint(...lastFrame); });
-  }
+  // A picture that arrived late, or a new canvas size: the program paints the whole frame anew.
+  function paintAgain() { if (running) Module._web_resize(); }
 
   const STRIDE = 21;
-  function paint(numbers, texts, overlays) {
+  // Paints a frame; with a clip (x y w h in stage units) only there, over what the canvas shows.
+  function paint(numbers, clip) {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.fillStyle = "#000";
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    ctx.textBaseline = "alphabetic";
+    if (clip) {
+      const x0 = Math.max(0, Math.floor(clip[0] * sx) - 1), y0 = Math.max(0, Math.floor(clip[1] * sy) - 1);
+      const x1 = Math.min(canvas.width, Math.ceil((clip[0] + clip[2]) * sx) + 1);
+      const y1 = Math.min(canvas.height, Math.ceil((clip[1] + clip[3]) * sy) + 1);
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(x0, y0, x1 - x0, y1 - y0);
+      ctx.clip();
+      ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
+    } else {
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+    }
     for (let i = 0; i + STRIDE <= numbers.length; i += STRIDE) {
-      const [kind, id, a, b, c, d, tx, ty, bx, by, bw, bh, alpha, hasGlow, gr, gg, gb, ga, blur, strength, textIndex] =
+      const [kind, id, a, b, c, d, tx, ty, bx, by, bw, bh, alpha, hasGlow, gr, gg, gb, ga, blur, strength, textId] =
         numbers.subarray(i, i + STRIDE);
       if (alpha <= 0) continue;
       ctx.setTransform(sx * a, sy * b, sx * c, sy * d, sx * tx, sy * ty);
@@ -194,17 +215,19 @@ const Kestrel = (() => {
         ctx.shadowBlur = blur * Math.max(sx, sy);
       }
       if (kind === 1) {
-        const t = texts[textIndex];
-        drawText(t, [bx, by, bw, bh], t.fill);
+        const t = texts[textId];
+        if (t) drawText(t, [bx, by, bw, bh]);
       } else {
         const piece = art[id];
-        if (piece && piece.kind === "text") drawText(piece, piece.box, piece.fill);
+        if (piece && piece.kind === "text") drawText(piece, piece.box);
         else if (piece) {
           drawPicture(picture(id), piece.box, sx * a, sy * b, sx * c, sy * d, sx * tx, sy * ty);
         }
       }
-      ctx.shadowColor = "transparent";
-      ctx.shadowBlur = 0;
+      if (hasGlow) {
+        ctx.shadowColor = "transparent";
+        ctx.shadowBlur = 0;
+      }
     }
     // The house adverts and the rating dialog, above the stage in stage units.
     ctx.globalAlpha = 1;
@@ -219,10 +242,10 @@ const Kestrel = (() => {
         ctx.fill();
         ctx.globalAlpha = 1;
       } else if (o.kind === "text") {
-        const t = { text: o.text, size: o.size, bold: o.bold, align: o.align, wrap: true };
         // Overlay texts are centred in their boxes from top to bottom.
-        const rows = (ctx.font = font(o.size, o.bold), lines(o.text, w, true)).length;
-        drawText(t, [x, y + (h - rows * o.size * LINE) / 2, w, h], o.fill);
+        o.wrap = true;
+        const rows = layout(o, w).rows.length;
+        drawText(o, [x, y + (h - rows * o.size * LINE) / 2, w, h]);
       } else if (o.kind === "icon") {
         const key = "overlay:" + o.text + o.fill;
         if (!pictures[key]) {
@@ -233,6 +256,7 @@ const Kestrel = (() => {
         drawPicture(pictures[key], o.rect, sx, 0, 0, sy, 0, 0);
       }
     }
+    if (clip) ctx.restore();
   }
 
   // --- Input: touch and mouse as the one pointer ---------------------------------------------
@@ -373,11 +397,18 @@ const Kestrel = (() => {
   return {
     audio, keepAwake, started,
     setArt(table) { art = table; },
-    drawFrame(numbers, texts, overlays) {
+    // New entries of the text table, before the frame that shows them; `reset` starts it anew.
+    addTexts(entries, reset) {
+      if (reset) texts = [];
+      for (const t of entries) texts[t.id] = t;
+    },
+    // overlays: null when the last ones sent still stand.
+    drawFrame(numbers, items, clip) {
       const begun = performance.now();
       if (stats.firstFrameMs === null) { stats.firstFrameMs = begun; show("loading", false); }
-      lastFrame = [numbers.slice(), texts, overlays];
-      paint(numbers, texts, overlays);
+      if (items) overlays = items;
+      paint(numbers, clip);
+      painted = true;
       stats.paints += 1;
       stats.paintMs += performance.now() - begun;
     },
@@ -386,7 +417,7 @@ const Kestrel = (() => {
     ready: iconsLoaded,
     // For the browser tests and the benchmark: when the first frame was drawn, painting time.
     stats,
-    overlayItems: () => (lastFrame ? lastFrame[2] : []),
+    overlayItems: () => overlays,
     missingIcons: () => art.filter((a) => a.kind === "icon" && !(icons.icons && icons.icons[a.icon])).map((a) => a.icon),
   };
 })();
