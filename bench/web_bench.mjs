@@ -77,25 +77,28 @@ async function toRoomInRealTime(page, url) {
   await P.waitForScreen(page, "main", 5000);
 }
 
-// A room at rest with its music playing, as a player has it, and with no sound at all (a page
-// without Web Audio), beside a blank page.
+// A room at rest with its music playing, as a player has it, and with the music stopped, beside
+// a blank page.
 async function atRest(url) {
   const blank = [], room = [], silent = [], paints = [], passes = [];
-  const silence = (p) => p.addInitScript(() => { delete window.AudioContext; delete window.webkitAudioContext; });
+
   for (let run = 0; run < RUNS; ++run) {
     blank.push((await restShare((p) => p.goto("about:blank"))).share);
     const r = await restShare((p) => toRoomInRealTime(p, url));
     room.push(r.share);
     paints.push(r.paints);
     passes.push(r.passes);
-    silent.push((await restShare(async (p) => { await silence(p); await toRoomInRealTime(p, url); })).share);
+    silent.push((await restShare(async (p) => {
+      await toRoomInRealTime(p, url);
+      await p.evaluate(() => Kestrel.audio.stopAll());
+    })).share);
   }
   const pct = (v) => (100 * v).toFixed(2) + " %";
   const list = (values) => values.map(pct).join(", ");
   console.log(`at rest, the whole browser, median of ${RUNS} runs of ${REST_MS / 1000} s: ` +
               `a room ${pct(median(room))} of a core (${median(passes)} passes of its loop, ${median(paints)} paintings), ` +
-              `the room without sound ${pct(median(silent))}, a blank page ${pct(median(blank))}\n` +
-              `  runs: room ${list(room)}; without sound ${list(silent)}; blank ${list(blank)}`);
+              `with the music stopped ${pct(median(silent))}, a blank page ${pct(median(blank))}\n` +
+              `  runs: room ${list(room)}; music stopped ${list(silent)}; blank ${list(blank)}`);
 }
 
 function siteFiles(dir) {

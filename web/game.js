@@ -78,9 +78,10 @@ const Kestrel = (() => {
   function bitmap(entry, w, h) {
     if (!entry.loaded) return null;
     if (w * h > MAX_PIXELS) return entry.img;
-    const key = w + "x" + h;
+    const key = w * 65536 + h;
     let b = entry.bitmaps.get(key);
     if (b) {
+      if (entry.bitmaps.size === 1) return b;
       entry.bitmaps.delete(key);  // the most recent size goes last, the least recent first
     } else {
       if (entry.bitmaps.size >= SIZES_KEPT) entry.bitmaps.delete(entry.bitmaps.keys().next().value);
@@ -93,22 +94,24 @@ const Kestrel = (() => {
     return b;
   }
 
-  // Draws a picture into `box` under the canvas transform (A B C D E F): an upright picture pixel
-  // for pixel at whole pixels, a turned or mirrored one from a bitmap of its size on the screen.
+  // Draws a picture into `box` under the transform (A B C D E F), the canvas's own transform left
+  // as the pixels' (identity): an upright picture pixel for pixel at whole pixels, a turned or
+  // mirrored one from a bitmap of its size on the screen.
   function drawPicture(entry, box, A, B, C, D, E, F) {
     if (B === 0 && C === 0 && A > 0 && D > 0) {
       const x = Math.round(A * box[0] + E), y = Math.round(D * box[1] + F);
       const w = Math.round(A * (box[0] + box[2]) + E) - x, h = Math.round(D * (box[1] + box[3]) + F) - y;
       const pixels = w > 0 && h > 0 && bitmap(entry, w, h);
       if (!pixels) return;
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.drawImage(pixels, x, y, w, h);
       if (stats.record) stats.record.push([pixels, x, y, w, h]);
-      ctx.setTransform(A, B, C, D, E, F);
     } else {
       const w = Math.round(Math.hypot(A, B) * box[2]), h = Math.round(Math.hypot(C, D) * box[3]);
       const pixels = w > 0 && h > 0 && bitmap(entry, w, h);
-      if (pixels) ctx.drawImage(pixels, box[0], box[1], box[2], box[3]);
+      if (!pixels) return;
+      ctx.setTransform(A, B, C, D, E, F);
+      ctx.drawImage(pixels, box[0], box[1], box[2], box[3]);
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
     }
   }
 
@@ -163,11 +166,56 @@ const Kestrel = (() => {
     return t.laid;
   }
 
-  function drawText(t, box) {
+  // An upright text is filled once into a bitmap of its size on the screen, and each painting
+  // copies it, as it does a picture; a turned one, or one past the bitmaps kept, is filled as it is.
+  const TEXTS_KEPT = 256;
+  const textBitmaps = new Map();  // entry -> its bitmap, the least recently drawn first
+  function textBitmap(t, box, laid, A, D) {
+    let b = textBitmaps.get(t);
+    if (b && b.A === A && b.D === D && b.width === box[2]) {
+      textBitmaps.delete(t);
+    } else {
+      if (b) textBitmaps.delete(t);
+      else if (textBitmaps.size >= TEXTS_KEPT) textBitmaps.delete(textBitmaps.keys().next().value);
+      // The rows' reach in the box's units: a row may run past the box as its alignment says.
+      let left = 0, right = box[2];
+      ctx.font = laid.font;
+      for (const r of laid.rows) { left = Math.min(left, r.dx); right = Math.max(right, r.dx + ctx.measureText(r.row).width); }
+      const top = -0.1 * t.size, bottom = t.size * ((laid.rows.length - 1) * LINE + 1.25);
+      const w = Math.ceil((right - left) * A) + 2, h = Math.ceil((bottom - top) * D) + 2;
+      if (w * h > MAX_PIXELS) return null;
+      const canvas = document.createElement("canvas");
+      canvas.width = w;
+      canvas.height = h;
+      const g = canvas.getContext("2d");
+      g.setTransform(A, 0, 0, D, 1 - left * A, 1 - top * D);
+      g.font = laid.font;
+      g.fillStyle = laid.fill;
+      g.textBaseline = "alphabetic";
+      laid.rows.forEach((r, i) => g.fillText(r.row, r.dx, t.size * (ASCENT + i * LINE)));
+      b = { A, D, width: box[2], canvas, left: left * A - 1, top: top * D - 1 };
+    }
+    textBitmaps.set(t, b);
+    return b;
+  }
+
+  // Draws a text into `box` under the canvas transform (A B C D E F).
+  function drawText(t, box, A, B, C, D, E, F) {
     const laid = layout(t, box[2]);
+    if (B === 0 && C === 0 && A > 0 && D > 0) {
+      const b = textBitmap(t, box, laid, A, D);
+      if (b) {
+        const x = Math.round(A * box[0] + E + b.left), y = Math.round(D * box[1] + F + b.top);
+        ctx.drawImage(b.canvas, x, y);
+        if (stats.record) stats.record.push([b.canvas, x, y, b.canvas.width, b.canvas.height]);
+        return;
+      }
+    }
+    ctx.setTransform(A, B, C, D, E, F);
     ctx.font = laid.font;
     ctx.fillStyle = laid.fill;
     laid.rows.forEach((r, i) => ctx.fillText(r.row, box[0] + r.dx, box[1] + t.size * (ASCENT + i * LINE)));
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
     if (stats.record) stats.record.push(box);
   }
 
@@ -204,25 +252,27 @@ const Kestrel = (() => {
     } else {
       ctx.fillRect(0, 0, canvas.width, canvas.height);
     }
+    let shownAlpha = 1;
     for (let i = 0; i + STRIDE <= numbers.length; i += STRIDE) {
-      const [kind, id, a, b, c, d, tx, ty, bx, by, bw, bh, alpha, hasGlow, gr, gg, gb, ga, blur, strength, textId] =
-        numbers.subarray(i, i + STRIDE);
+      // Read in place: a view and a destructuring per command cost as much as drawing it.
+      const alpha = numbers[i + 12];
       if (alpha <= 0) continue;
-      ctx.setTransform(sx * a, sy * b, sx * c, sy * d, sx * tx, sy * ty);
-      ctx.globalAlpha = Math.min(1, alpha);
+      const A = sx * numbers[i + 2], B = sy * numbers[i + 3], C = sx * numbers[i + 4], D = sy * numbers[i + 5];
+      const E = sx * numbers[i + 6], F = sy * numbers[i + 7];
+      const hasGlow = numbers[i + 13], strength = numbers[i + 19];
+      const opacity = Math.min(1, alpha);
+      if (opacity !== shownAlpha) ctx.globalAlpha = shownAlpha = opacity;
       if (hasGlow && strength > 0) {
-        ctx.shadowColor = `rgba(${gr},${gg},${gb},${ga * strength})`;
-        ctx.shadowBlur = blur * Math.max(sx, sy);
+        ctx.shadowColor = `rgba(${numbers[i + 14]},${numbers[i + 15]},${numbers[i + 16]},${numbers[i + 17] * strength})`;
+        ctx.shadowBlur = numbers[i + 18] * Math.max(sx, sy);
       }
-      if (kind === 1) {
-        const t = texts[textId];
-        if (t) drawText(t, [bx, by, bw, bh]);
+      if (numbers[i] === 1) {
+        const t = texts[numbers[i + 20]];
+        if (t) drawText(t, [numbers[i + 8], numbers[i + 9], numbers[i + 10], numbers[i + 11]], A, B, C, D, E, F);
       } else {
-        const piece = art[id];
-        if (piece && piece.kind === "text") drawText(piece, piece.box);
-        else if (piece) {
-          drawPicture(picture(id), piece.box, sx * a, sy * b, sx * c, sy * d, sx * tx, sy * ty);
-        }
+        const id = numbers[i + 1], piece = art[id];
+        if (piece && piece.kind === "text") drawText(piece, piece.box, A, B, C, D, E, F);
+        else if (piece) drawPicture(picture(id), piece.box, A, B, C, D, E, F);
       }
       if (hasGlow) {
         ctx.shadowColor = "transparent";
@@ -231,21 +281,22 @@ const Kestrel = (() => {
     }
     // The house adverts and the rating dialog, above the stage in stage units.
     ctx.globalAlpha = 1;
-    ctx.setTransform(sx, 0, 0, sy, 0, 0);
     for (const o of overlays) {
       const [x, y, w, h] = o.rect;
       if (o.kind === "box") {
+        ctx.setTransform(sx, 0, 0, sy, 0, 0);
         ctx.fillStyle = hex(o.fill);
         ctx.globalAlpha = opacity(o.fill);
         ctx.beginPath();
         if (ctx.roundRect) ctx.roundRect(x, y, w, h, Math.min(o.radius, w / 2, h / 2)); else ctx.rect(x, y, w, h);
         ctx.fill();
         ctx.globalAlpha = 1;
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
       } else if (o.kind === "text") {
         // Overlay texts are centred in their boxes from top to bottom.
         o.wrap = true;
         const rows = layout(o, w).rows.length;
-        drawText(o, [x, y + (h - rows * o.size * LINE) / 2, w, h]);
+        drawText(o, [x, y + (h - rows * o.size * LINE) / 2, w, h], sx, 0, 0, sy, 0, 0);
       } else if (o.kind === "icon") {
         const key = "overlay:" + o.text + o.fill;
         if (!pictures[key]) {
@@ -399,7 +450,7 @@ const Kestrel = (() => {
     setArt(table) { art = table; },
     // New entries of the text table, before the frame that shows them; `reset` starts it anew.
     addTexts(entries, reset) {
-      if (reset) texts = [];
+      if (reset) { texts = []; textBitmaps.clear(); }
       for (const t of entries) texts[t.id] = t;
     },
     // overlays: null when the last ones sent still stand.
