@@ -41,9 +41,11 @@ function browserCpuMs() {
 // The share of one core the browser takes over REST_MS of real time: `prepare` brings the page to
 // the state to measure; a second of settling first.
 async function restShare(prepare) {
+  // A server of its own for each run: one that served a browser closed mid-load may hang.
+  const server = await P.serveSite();
   const browser = await P.openBrowser();
   try {
-    await prepare(browser.page);
+    await prepare(browser.page, server.url);
     await new Promise((r) => setTimeout(r, 1000));
     const before = browserCpuMs(), begun = performance.now();
     // The game's passes and paintings meanwhile (none on a blank page).
@@ -55,6 +57,7 @@ async function restShare(prepare) {
     return { share: (browserCpuMs() - before) / (performance.now() - begun), paints: paints1 - paints0, passes: passes1 - passes0 };
   } finally {
     await browser.close();
+    await server.stop();
   }
 }
 
@@ -79,16 +82,16 @@ async function toRoomInRealTime(page, url) {
 
 // A room at rest with its music playing, as a player has it, and with the music stopped, beside
 // a blank page.
-async function atRest(url) {
+async function atRest() {
   const blank = [], room = [], silent = [], paints = [], passes = [];
 
   for (let run = 0; run < RUNS; ++run) {
     blank.push((await restShare((p) => p.goto("about:blank"))).share);
-    const r = await restShare((p) => toRoomInRealTime(p, url));
+    const r = await restShare(toRoomInRealTime);
     room.push(r.share);
     paints.push(r.paints);
     passes.push(r.passes);
-    silent.push((await restShare(async (p) => {
+    silent.push((await restShare(async (p, url) => {
       await toRoomInRealTime(p, url);
       await p.evaluate(() => Kestrel.audio.stopAll());
     })).share);
@@ -216,7 +219,7 @@ const part = process.argv[2];
 await P.withSite(async (url) => {
   if (!part || part === "load") await firstFrames(url);
   if (!part || part === "paint") await paints(url);
-  if (!part || part === "rest") await atRest(url);
+  if (!part || part === "rest") await atRest();
   const { raw, packed, offline } = sizes();
   console.log(`site: ${mb(raw)}, gzip -9 ${mb(packed)} (kept offline ${mb(offline)})`);
 });
