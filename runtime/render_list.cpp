@@ -56,10 +56,6 @@ void collect(const DisplayObject& o, const Affine& parent, double parentAlpha, c
 }
 }  // namespace
 
-namespace {
-
-// Where a command may put paint: its box on the stage, widened for strokes and anti-aliasing, for
-// its glow, and for text across the whole width (a line runs past its box as its alignment says).
 Rect paintArea(const DrawCommand& c, const SymbolLibrary& library) {
   const bool text = c.kind == DrawCommand::Kind::Text ||
                     (c.art >= 0 && static_cast<size_t>(c.art) < library.allArt().size() &&
@@ -75,8 +71,6 @@ Rect paintArea(const DrawCommand& c, const SymbolLibrary& library) {
   }
   return {r.x - margin, r.y - margin, r.w + 2 * margin, r.h + 2 * margin};
 }
-
-}  // namespace
 
 std::optional<Rect> changedArea(const RenderList& before, const RenderList& after, const SymbolLibrary& library) {
   const auto& a = before.commands;

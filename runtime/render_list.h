@@ -34,6 +34,11 @@ struct RenderList {
   bool operator==(const RenderList&) const = default;
 };
 
+// Where a command may put paint (stage units): its box on the stage, widened for strokes and
+// anti-aliasing, for its glow, and for text across the whole width (a line runs past its box as
+// its alignment says).
+Rect paintArea(const DrawCommand& c, const SymbolLibrary& library);
+
 // The stage area where `after` may draw differently from `before` (stage units; it may reach past
 // the stage): the commands that differ, old and new, each with room for its strokes, glow and
 // text that runs past its box. Empty when the lists are the same. A frontend that kept the last

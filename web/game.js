@@ -10,13 +10,16 @@ const Kestrel = (() => {
   const canvas = document.getElementById("stage");
   const ctx = canvas.getContext("2d");
   let art = [];            // the art table, by art id
+  let texts = [];          // the text table, by text id: each text and its style, laid out once
+  let overlays = [];       // the overlay items above the stage, as last sent
+  let painted = false;     // a frame has been painted: a late picture paints it again
   const pictures = [];     // art id (or an overlay's icon) -> its picture, once asked for
   let icons = {};          // the game's pictures from the icon set
-  let lastFrame = null;    // the last frame drawn, to draw again after a resize or a late picture
   let sx = 1, sy = 1;
   // The program's exports exist before its WebAssembly does: events reach them once the game runs.
   let running = false;
-  const stats = { firstFrameMs: null, paints: 0, paintMs: 0 };
+  // record: when the benchmark sets it to an array, what each painting copied, for its floor
+  const stats = { firstFrameMs: null, paints: 0, paintMs: 0, record: null };
 
   const show = (id, on) => document.getElementById(id).classList.toggle("shown", on);
 
@@ -73,7 +76,7 @@ const Kestrel = (() => {
   // scenes folder's links are checked by the same scene loader when the game starts.
   function svgPicture(src, fallback) {
     const entry = { img: new Image(), loaded: false, bitmaps: new Map() };
-    entry.img.onload = () => { entry.loaded = true; if (lastFrame) requestRedraw(); };
+    entry.img.onload = () => { entry.loaded = true; if (painted) paintAgain(); };
     entry.img.onerror = () => {
       if (!fallback) return;
       console.warn(`art: ${fallback.file}: the browser cannot draw it; a labelled box is drawn instead`);
@@ -88,9 +91,10 @@ const Kestrel = (() => {
   function bitmap(entry, w, h) {
     if (!entry.loaded) return null;
     if (w * h > MAX_PIXELS) return entry.img;
-    const key = w + "x" + h;
+    const key = w * 65536 + h;
     let b = entry.bitmaps.get(key);
     if (b) {
+      if (entry.bitmaps.size === 1) return b;
       entry.bitmaps.delete(key);  // the most recent size goes last, the least recent first
     } else {
       if (entry.bitmaps.size >= SIZES_KEPT) entry.bitmaps.delete(entry.bitmaps.keys().next().value);
@@ -103,21 +107,24 @@ const Kestrel = (() => {
     return b;
   }
 
-  // Draws a picture into `box` under the canvas transform (A B C D E F): an upright picture pixel
-  // for pixel at whole pixels, a turned or mirrored one from a bitmap of its size on the screen.
+  // Draws a picture into `box` under the transform (A B C D E F), the canvas's own transform left
+  // as the pixels' (identity): an upright picture pixel for pixel at whole pixels, a turned or
+  // mirrored one from a bitmap of its size on the screen.
   function drawPicture(entry, box, A, B, C, D, E, F) {
     if (B === 0 && C === 0 && A > 0 && D > 0) {
       const x = Math.round(A * box[0] + E), y = Math.round(D * box[1] + F);
       const w = Math.round(A * (box[0] + box[2]) + E) - x, h = Math.round(D * (box[1] + box[3]) + F) - y;
       const pixels = w > 0 && h > 0 && bitmap(entry, w, h);
       if (!pixels) return;
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.drawImage(pixels, x, y, w, h);
-      ctx.setTransform(A, B, C, D, E, F);
+      if (stats.record) stats.record.push([pixels, x, y, w, h]);
     } else {
       const w = Math.round(Math.hypot(A, B) * box[2]), h = Math.round(Math.hypot(C, D) * box[3]);
       const pixels = w > 0 && h > 0 && bitmap(entry, w, h);
-      if (pixels) ctx.drawImage(pixels, box[0], box[1], box[2], box[3]);
+      if (!pixels) return;
+      ctx.setTransform(A, B, C, D, E, F);
+      ctx.drawImage(pixels, box[0], box[1], box[2], box[3]);
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
     }
   }
 
@@ -159,18 +166,71 @@ const Kestrel = (() => {
     return out;
   }
 
-  function drawText(t, box, colour) {
+  // A text's rows and where each starts in its box, for the box's width: kept on the entry, so a
+  // text is measured once, not on every painting.
+  function layout(t, width) {
+    if (t.laid && t.laidWidth === width) return t.laid;
     ctx.font = font(t.size, t.bold);
-    ctx.fillStyle = hex(colour);
-    ctx.textBaseline = "alphabetic";
-    const rows = lines(t.text, box[2], t.wrap);
-    rows.forEach((row, i) => {
+    const rows = lines(t.text, width, t.wrap).map((row) => {
       const w = ctx.measureText(row).width;
-      let x = box[0];
-      if (t.align === "center") x = box[0] + (box[2] - w) / 2;
-      else if (t.align === "right") x = box[0] + box[2] - w;
-      ctx.fillText(row, x, box[1] + t.size * (ASCENT + i * LINE));
+      return { row, dx: t.align === "center" ? (width - w) / 2 : t.align === "right" ? width - w : 0 };
     });
+    t.laid = { font: ctx.font, fill: hex(t.fill), rows };
+    t.laidWidth = width;
+    return t.laid;
+  }
+
+  // An upright text is filled once into a bitmap of its size on the screen, and each painting
+  // copies it, as it does a picture; a turned one, or one past the bitmaps kept, is filled as it is.
+  const TEXTS_KEPT = 256;
+  const textBitmaps = new Map();  // entry -> its bitmap, the least recently drawn first
+  function textBitmap(t, box, laid, A, D) {
+    let b = textBitmaps.get(t);
+    if (b && b.A === A && b.D === D && b.width === box[2]) {
+      textBitmaps.delete(t);
+    } else {
+      if (b) textBitmaps.delete(t);
+      else if (textBitmaps.size >= TEXTS_KEPT) textBitmaps.delete(textBitmaps.keys().next().value);
+      // The rows' reach in the box's units: a row may run past the box as its alignment says.
+      let left = 0, right = box[2];
+      ctx.font = laid.font;
+      for (const r of laid.rows) { left = Math.min(left, r.dx); right = Math.max(right, r.dx + ctx.measureText(r.row).width); }
+      const top = -0.1 * t.size, bottom = t.size * ((laid.rows.length - 1) * LINE + 1.25);
+      const w = Math.ceil((right - left) * A) + 2, h = Math.ceil((bottom - top) * D) + 2;
+      if (w * h > MAX_PIXELS) return null;
+      const canvas = document.createElement("canvas");
+      canvas.width = w;
+      canvas.height = h;
+      const g = canvas.getContext("2d");
+      g.setTransform(A, 0, 0, D, 1 - left * A, 1 - top * D);
+      g.font = laid.font;
+      g.fillStyle = laid.fill;
+      g.textBaseline = "alphabetic";
+      laid.rows.forEach((r, i) => g.fillText(r.row, r.dx, t.size * (ASCENT + i * LINE)));
+      b = { A, D, width: box[2], canvas, left: left * A - 1, top: top * D - 1 };
+    }
+    textBitmaps.set(t, b);
+    return b;
+  }
+
+  // Draws a text into `box` under the canvas transform (A B C D E F).
+  function drawText(t, box, A, B, C, D, E, F) {
+    const laid = layout(t, box[2]);
+    if (B === 0 && C === 0 && A > 0 && D > 0) {
+      const b = textBitmap(t, box, laid, A, D);
+      if (b) {
+        const x = Math.round(A * box[0] + E + b.left), y = Math.round(D * box[1] + F + b.top);
+        ctx.drawImage(b.canvas, x, y);
+        if (stats.record) stats.record.push([b.canvas, x, y, b.canvas.width, b.canvas.height]);
+        return;
+      }
+    }
+    ctx.setTransform(A, B, C, D, E, F);
+    ctx.font = laid.font;
+    ctx.fillStyle = laid.fill;
+    laid.rows.forEach((r, i) => ctx.fillText(r.row, box[0] + r.dx, box[1] + t.size * (ASCENT + i * LINE)));
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    if (stats.record) stats.record.push(box);
   }
 
   // --- Frames --------------------------------------------------------------------------------
@@ -184,59 +244,73 @@ const Kestrel = (() => {
     if (running) Module._web_resize();
   }
 
-  let redrawPending = false;
-  function requestRedraw() {
-    if (redrawPending) return;
-    redrawPending = true;
-    requestAnimationFrame(() => { redrawPending = false; if (lastFrame) paint(...lastFrame); });
-  }
+  // A picture that arrived late, or a new canvas size: the program paints the whole frame anew.
+  function paintAgain() { if (running) Module._web_resize(); }
 
   const STRIDE = 21;
-  function paint(numbers, texts, overlays) {
+  // Paints a frame; with a clip (x y w h in stage units) only there, over what the canvas shows.
+  function paint(numbers, clip) {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.fillStyle = "#000";
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    ctx.textBaseline = "alphabetic";
+    if (clip) {
+      const x0 = Math.max(0, Math.floor(clip[0] * sx) - 1), y0 = Math.max(0, Math.floor(clip[1] * sy) - 1);
+      const x1 = Math.min(canvas.width, Math.ceil((clip[0] + clip[2]) * sx) + 1);
+      const y1 = Math.min(canvas.height, Math.ceil((clip[1] + clip[3]) * sy) + 1);
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(x0, y0, x1 - x0, y1 - y0);
+      ctx.clip();
+      ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
+    } else {
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+    }
+    let shownAlpha = 1;
     for (let i = 0; i + STRIDE <= numbers.length; i += STRIDE) {
-      const [kind, id, a, b, c, d, tx, ty, bx, by, bw, bh, alpha, hasGlow, gr, gg, gb, ga, blur, strength, textIndex] =
-        numbers.subarray(i, i + STRIDE);
+      // Read in place: a view and a destructuring per command cost as much as drawing it.
+      const alpha = numbers[i + 12];
       if (alpha <= 0) continue;
-      ctx.setTransform(sx * a, sy * b, sx * c, sy * d, sx * tx, sy * ty);
-      ctx.globalAlpha = Math.min(1, alpha);
+      const A = sx * numbers[i + 2], B = sy * numbers[i + 3], C = sx * numbers[i + 4], D = sy * numbers[i + 5];
+      const E = sx * numbers[i + 6], F = sy * numbers[i + 7];
+      const hasGlow = numbers[i + 13], strength = numbers[i + 19];
+      const opacity = Math.min(1, alpha);
+      if (opacity !== shownAlpha) ctx.globalAlpha = shownAlpha = opacity;
       if (hasGlow && strength > 0) {
-        ctx.shadowColor = `rgba(${gr},${gg},${gb},${ga * strength})`;
-        ctx.shadowBlur = blur * Math.max(sx, sy);
+        ctx.shadowColor = `rgba(${numbers[i + 14]},${numbers[i + 15]},${numbers[i + 16]},${numbers[i + 17] * strength})`;
+        ctx.shadowBlur = numbers[i + 18] * Math.max(sx, sy);
       }
-      if (kind === 1) {
-        const t = texts[textIndex];
-        drawText(t, [bx, by, bw, bh], t.fill);
+      if (numbers[i] === 1) {
+        const t = texts[numbers[i + 20]];
+        if (t) drawText(t, [numbers[i + 8], numbers[i + 9], numbers[i + 10], numbers[i + 11]], A, B, C, D, E, F);
       } else {
-        const piece = art[id];
-        if (piece && piece.kind === "text") drawText(piece, piece.box, piece.fill);
-        else if (piece) {
-          drawPicture(picture(id), piece.box, sx * a, sy * b, sx * c, sy * d, sx * tx, sy * ty);
-        }
+        const id = numbers[i + 1], piece = art[id];
+        if (piece && piece.kind === "text") drawText(piece, piece.box, A, B, C, D, E, F);
+        else if (piece) drawPicture(picture(id), piece.box, A, B, C, D, E, F);
       }
-      ctx.shadowColor = "transparent";
-      ctx.shadowBlur = 0;
+      if (hasGlow) {
+        ctx.shadowColor = "transparent";
+        ctx.shadowBlur = 0;
+      }
     }
     // The house adverts and the rating dialog, above the stage in stage units.
     ctx.globalAlpha = 1;
-    ctx.setTransform(sx, 0, 0, sy, 0, 0);
     for (const o of overlays) {
       const [x, y, w, h] = o.rect;
       if (o.kind === "box") {
+        ctx.setTransform(sx, 0, 0, sy, 0, 0);
         ctx.fillStyle = hex(o.fill);
         ctx.globalAlpha = opacity(o.fill);
         ctx.beginPath();
         if (ctx.roundRect) ctx.roundRect(x, y, w, h, Math.min(o.radius, w / 2, h / 2)); else ctx.rect(x, y, w, h);
         ctx.fill();
         ctx.globalAlpha = 1;
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
       } else if (o.kind === "text") {
-        const t = { text: o.text, size: o.size, bold: o.bold, align: o.align, wrap: true };
         // Overlay texts are centred in their boxes from top to bottom.
-        const rows = (ctx.font = font(o.size, o.bold), lines(o.text, w, true)).length;
-        drawText(t, [x, y + (h - rows * o.size * LINE) / 2, w, h], o.fill);
+        o.wrap = true;
+        const rows = layout(o, w).rows.length;
+        drawText(o, [x, y + (h - rows * o.size * LINE) / 2, w, h], sx, 0, 0, sy, 0, 0);
       } else if (o.kind === "icon") {
         const key = "overlay:" + o.text + o.fill;
         if (!pictures[key]) {
@@ -247,6 +321,7 @@ const Kestrel = (() => {
         drawPicture(pictures[key], o.rect, sx, 0, 0, sy, 0, 0);
       }
     }
+    if (clip) ctx.restore();
   }
 
   // --- Input: touch and mouse as the one pointer ---------------------------------------------
@@ -395,11 +470,18 @@ const Kestrel = (() => {
   return {
     audio, keepAwake, started,
     setArt(table) { art = table; },
-    drawFrame(numbers, texts, overlays) {
+    // New entries of the text table, before the frame that shows them; `reset` starts it anew.
+    addTexts(entries, reset) {
+      if (reset) { texts = []; textBitmaps.clear(); }
+      for (const t of entries) texts[t.id] = t;
+    },
+    // overlays: null when the last ones sent still stand.
+    drawFrame(numbers, items, clip) {
       const begun = performance.now();
       if (stats.firstFrameMs === null) { stats.firstFrameMs = begun; show("loading", false); }
-      lastFrame = [numbers.slice(), texts, overlays];
-      paint(numbers, texts, overlays);
+      if (items) overlays = items;
+      paint(numbers, clip);
+      painted = true;
       stats.paints += 1;
       stats.paintMs += performance.now() - begun;
     },
@@ -410,7 +492,7 @@ const Kestrel = (() => {
     ready: iconsLoaded,
     // For the browser tests and the benchmark: when the first frame was drawn, painting time.
     stats,
-    overlayItems: () => (lastFrame ? lastFrame[2] : []),
+    overlayItems: () => overlays,
     missingIcons: () => art.filter((a) => a.kind === "icon" && !(icons.icons && icons.icons[a.icon])).map((a) => a.icon),
   };
 })();

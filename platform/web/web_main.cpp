@@ -4,9 +4,11 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,10 +40,16 @@ struct WebGame {
   std::unique_ptr<rt::Runtime> runtime;
   game::KeyboardLayer keyboard;  // Escape, the arrows, Tab and Enter; the focus ring and hover look
   std::vector<rt::OverlayItem> keyboardItems;  // what it drew last
-  rt::RenderList list;
-  PackedFrame packed;
-  std::vector<rt::OverlayItem> overlayItems;
+  rt::RenderList list;   // the frame last painted
+  rt::RenderList next;   // the frame the tree shows now, painted only if it differs
+  FramePainter painter;
+  std::vector<rt::OverlayItem> overlayItems, nextOverlayItems;
   double lastMs = 0;
+  // A loop with nothing to do until the game's next timer rests: no pass runs until then or until
+  // the page hands in an event, so a still screen costs the page nothing.
+  bool resting = false;
+  double restFrom = 0, restFor = 0;  // when the rest began and how long it was meant to last
+  double restedMs = 0;               // the rest just ended, fed to the clock whole
   bool dirty = true;
   bool overlayCaptured = false;  // the press went to an advert or the dialog: so do its move and release
   bool ended = false;
@@ -64,32 +72,60 @@ bool overButton(const rt::Runtime& runtime) {
 
 void trace(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
+// Paints what differs from the frame last painted: a tick that moved something and put it back
+// paints nothing, and a clock that counts paints only its own corner.
 void draw(WebGame& g) {
-  g.list.commands.clear();
-  g.runtime->buildRenderList(g.list);
-  g.overlayItems.clear();
+  g.next.commands.clear();
+  g.runtime->buildRenderList(g.next);
+  g.nextOverlayItems.clear();
   for (rt::Overlay* o : g.overlays())
-    if (o && o->showing()) o->items(g.overlayItems);
-  g.overlayItems.insert(g.overlayItems.end(), g.keyboardItems.begin(), g.keyboardItems.end());
-  packFrame(g.list, g.overlayItems, g.packed);
-  drawFrame(g.packed);
+    if (o && o->showing()) o->items(g.nextOverlayItems);
+  g.nextOverlayItems.insert(g.nextOverlayItems.end(), g.keyboardItems.begin(), g.keyboardItems.end());
+  // Overlays are few and lie above everything: one that changed paints the whole frame again.
+  const bool whole = g.dirty || g.nextOverlayItems != g.overlayItems;
+  std::optional<rt::Rect> area = whole ? std::nullopt : rt::changedArea(g.list, g.next, g.runtime->library());
+  std::swap(g.list, g.next);
+  std::swap(g.overlayItems, g.nextOverlayItems);
   g.dirty = false;
+  if (area) {
+    // What shows of the change: a part off the stage paints nothing; most of the stage costs as
+    // much as all of it.
+    const double x0 = std::max(area->x, 0.0), y0 = std::max(area->y, 0.0);
+    const double x1 = std::min(area->x + area->w, rt::kStageWidth), y1 = std::min(area->y + area->h, rt::kStageHeight);
+    if (x1 <= x0 || y1 <= y0) return;
+    area = rt::Rect{x0, y0, x1 - x0, y1 - y0};
+    if (area->w * area->h > 0.6 * rt::kStageWidth * rt::kStageHeight) area.reset();
+  } else if (!whole) {
+    return;
+  }
+  g.painter.paint(g.list, g.runtime->library(), g.overlayItems, area);
+}
+
+void frame();
+
+void endRest(void* = nullptr) {
+  WebGame& g = *theGame;
+  if (!g.resting) return;
+  g.resting = false;
+  // No more than was meant: a tab the browser held back wakes late, and that is a stall, not play.
+  g.restedMs = std::clamp(emscripten_get_now() - g.restFrom, 0.0, g.restFor);
+  emscripten_resume_main_loop();
 }
 
 void frame() {
   WebGame& g = *theGame;
   if (g.ended) return;
   const double now = emscripten_get_now();
-  // After a stall (a hidden tab, a slow load) the clock moves on by at most a tenth of a second.
-  const double ms = std::clamp(now - g.lastMs, 0.0, 100.0);
+  // After a stall (a hidden tab, a slow load) the clock moves on by at most a tenth of a second;
+  // a rest the loop took on purpose is fed whole, so the game's timers keep time.
+  const double ms = std::clamp(now - g.lastMs - g.restedMs, 0.0, 100.0) + g.restedMs;
+  g.restedMs = 0;
   g.lastMs = now;
   g.runtime->advance(ms);
   if (const bool hand = overButton(*g.runtime); hand != g.hand) {
     g.hand = hand;
     js_cursor(hand ? 1 : 0);
   }
-  bool overlayShowing = false;
-  for (rt::Overlay* o : g.overlays()) overlayShowing = overlayShowing || (o && o->showing());
   // The focus ring and the hover look move only with a key or the pointer: drawn when they change.
   std::vector<rt::OverlayItem> keys;
   g.keyboard.items(keys);
@@ -101,8 +137,18 @@ void frame() {
     g.keyboardItems = std::move(keys);
     g.dirty = true;
   }
-  // Overlays carry countdowns of their own, so a frame with one up is always drawn.
-  if (g.dirty || g.runtime->changed() || overlayShowing) draw(g);
+  // Overlays tell the runtime when what they show changes (their countdowns run on its timers).
+  if (g.dirty || g.runtime->changed()) draw(g);
+  // Nothing moves until the next timer: rest until then. A rest shorter than a few frames is not
+  // worth it; the page's events end a rest at once.
+  const double until = g.runtime->nextWake() - g.runtime->clock();
+  if (!g.dirty && !g.runtime->changed() && until > 50) {
+    g.resting = true;
+    g.restFrom = now;
+    g.restFor = std::min(until, 60000.0);
+    emscripten_pause_main_loop();
+    emscripten_async_call(endRest, nullptr, static_cast<int>(std::ceil(g.restFor)));
+  }
 }
 
 void endApplication(WebGame& g) {
@@ -132,6 +178,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, double x, double y) {
   if (!theGame) return;
   WebGame& g = *theGame;
+  endRest();
   const rt::Point p{x, y};
   if (kind == 0) {
     g.overlayCaptured = false;
@@ -160,6 +207,7 @@ EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, double x, double y) {
 EMSCRIPTEN_KEEPALIVE void web_visibility(int visible) {
   if (!theGame) return;
   WebGame& g = *theGame;
+  endRest();
   if (visible) {
     g.app.emit(rt::AppEvent::Activate);
     g.app.emit(rt::AppEvent::StageActivate);
@@ -172,22 +220,29 @@ EMSCRIPTEN_KEEPALIVE void web_visibility(int visible) {
 }
 
 EMSCRIPTEN_KEEPALIVE void web_network_changed() {
-  if (theGame) theGame->app.emit(rt::AppEvent::NetworkChange);
+  if (!theGame) return;
+  endRest();
+  theGame->app.emit(rt::AppEvent::NetworkChange);
 }
 
 EMSCRIPTEN_KEEPALIVE void web_key(const char* name) {
   if (!theGame) return;
+  endRest();
   theGame->app.emit(rt::AppEvent::KeyDown, name);
   theGame->keyboard.key(name);
 }
 
 // A pointer that hovers (a mouse) gets the hover look of the buttons; a touch screen does not.
 EMSCRIPTEN_KEEPALIVE void web_hover_look(int on) {
-  if (theGame) theGame->keyboard.setHoverLook(on != 0);
+  if (!theGame) return;
+  endRest();
+  theGame->keyboard.setHoverLook(on != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void web_resize() {
-  if (theGame) theGame->dirty = true;
+  if (!theGame) return;
+  endRest();
+  theGame->dirty = true;
 }
 
 EMSCRIPTEN_KEEPALIVE void web_exiting() {

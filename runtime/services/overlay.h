@@ -20,6 +20,7 @@ struct OverlayItem {
   double fontSize = 18;
   TextAlign align = TextAlign::Center;
   bool bold = false;
+  bool operator==(const OverlayItem&) const = default;  // the same item draws the same picture
 };
 
 class Overlay {

@@ -52,6 +52,35 @@ try {
         console.log(`     mean difference ${difference.toFixed(2)} of 255 (threshold ${THRESHOLD})`);
         if (!(difference < THRESHOLD)) throw new Error(`the room differs from the desktop's by ${difference.toFixed(2)}`);
       });
+      await P.run("a room painted again only where its clock moved looks as the room painted whole", async () => {
+        const { page } = browser;
+        await page.evaluate(() => {
+          self.partial = 0;
+          const draw = Kestrel.drawFrame;
+          Kestrel.drawFrame = (numbers, items, clip) => { if (clip) ++self.partial; draw(numbers, items, clip); };
+        });
+        // The page's time stands still from here but for the steps the test makes; three seconds
+        // of the clock, then on to the frame just after one of its ticks, so that no tick falls
+        // between the two pictures compared.
+        await page.clock.pauseAt(await page.evaluate(() => Date.now() + 100));
+        await G.advance(page, 3000);
+        const partial = await page.evaluate(() => self.partial);
+        for (let ms = 0; ms < 1100 && (await page.evaluate(() => self.partial)) === partial; ms += 20) await G.advance(page, 20);
+        const pixels = () => page.evaluate(() => {
+          const c = document.getElementById("stage");
+          return Array.from(c.getContext("2d").getImageData(0, 0, c.width, c.height).data);
+        });
+        const inParts = await pixels();
+        await page.evaluate(() => Module._web_resize());  // the whole frame painted anew
+        await G.advance(page, 40);
+        const whole = await pixels();
+        if (partial < 2) throw new Error(`${partial} frames painted in part over three seconds of the clock`);
+        let differing = 0;
+        for (let i = 0; i < whole.length; i += 4)
+          if ([0, 1, 2].some((c) => Math.abs(whole[i + c] - inParts[i + c]) > 8)) ++differing;
+        console.log(`     ${partial} frames painted in part; ${differing} pixels differ from the whole frame`);
+        if (differing > 0) throw new Error(`${differing} pixels differ from the room painted whole`);
+      });
     } finally {
       await browser.close();
     }
