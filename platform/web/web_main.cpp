@@ -129,11 +129,7 @@ void frame() {
   // The focus ring and the hover look move only with a key or the pointer: drawn when they change.
   std::vector<rt::OverlayItem> keys;
   g.keyboard.items(keys);
-  auto same = [](const rt::OverlayItem& a, const rt::OverlayItem& b) {
-    return a.rect.x == b.rect.x && a.rect.y == b.rect.y && a.rect.w == b.rect.w && a.rect.h == b.rect.h &&
-           a.color.a == b.color.a;
-  };
-  if (!std::equal(keys.begin(), keys.end(), g.keyboardItems.begin(), g.keyboardItems.end(), same)) {
+  if (keys != g.keyboardItems) {
     g.keyboardItems = std::move(keys);
     g.dirty = true;
   }

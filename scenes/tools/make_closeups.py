@@ -27,15 +27,7 @@ ROWS = mh.ROWS
 SPOTS = mh.SPOTS
 
 
-def items():
-    text = open(os.path.join(ROOT, "inventory/item_table.cpp")).read()
-    out = {}
-    for m in re.finditer(r'\{(\d+), "(\w+)", "([^"]*)", "([\w:./-]+)", "(#[0-9a-fA-F]{6})"\}', text):
-        out[int(m.group(1))] = {"flag": m.group(2), "caption": m.group(3), "icon": m.group(4), "colour": m.group(5)}
-    return out
-
-
-ITEMS = items()
+ITEMS = mh.ITEMS  # the item table as the game holds it: flag, caption, picture, colour
 
 TITLE = (292, 56, 300, 30)   # the close-up's title plate
 TABLE_Y = 300                # the top of a table or shelf

@@ -83,7 +83,7 @@ def load_json(path):
 def items():
     text = open(os.path.join(ROOT, "inventory/item_table.cpp")).read()
     out = {}
-    for m in re.finditer(r'\{(\d+), "(\w+)", "([^"]*)", "([\w-]+)", "(#[0-9a-fA-F]{6})"\}', text):
+    for m in re.finditer(r'\{(\d+), "(\w+)", "([^"]*)", "([\w:./-]+)", "(#[0-9a-fA-F]{6})"\}', text):
         out[int(m.group(1))] = {"flag": m.group(2), "caption": m.group(3), "icon": m.group(4), "colour": m.group(5)}
     return out
 

@@ -98,14 +98,14 @@ def on(frames, pieces):
 # ---- the plinth every lock stands on, and its name plate ---------------------------------------
 
 def plinth(name, frames):
-    spec = LOCKS[name]
-    ic, col = spec["emblem"]
+    lock = LOCKS[name]
+    ic, col = lock["emblem"]
     return on(frames, [
         rect(584, 126, 190, 250, "#00000040", radius=14),
         {"svg": "art/setpiece_plinth.svg", "box": [580, 120, 190, 250]},
         rect(590, 336, 170, 26, "#000000a0", radius=8),
         icon(ic, [594, 339, 20, 20], col),
-        text(spec["title"], [614, 339, 146, 22], 16, "#ffffff", wrap=False),
+        text(lock["title"], [614, 339, 146, 22], 16, "#ffffff", wrap=False),
     ])
 
 
@@ -203,11 +203,11 @@ OBJECT = {
 # ---- a dial's faces -----------------------------------------------------------------------------
 
 def face_symbol(name):
-    spec = LOCKS[name]
+    lock = LOCKS[name]
     faces = FACES[name]
-    top, bottom = spec["face"]
-    ink = spec["face_ink"]
-    ic, col = spec["emblem"]
+    top, bottom = lock["face"]
+    ink = lock["face_ink"]
+    ic, col = lock["emblem"]
     art = []
     n = len(faces)
     for f, face in enumerate(faces, start=1):
@@ -240,27 +240,27 @@ def latch_left(name):
 
 
 def latch_symbol(name):
-    spec = LOCKS[name]
-    ic, col = spec["emblem"]
+    lock = LOCKS[name]
+    ic, col = lock["emblem"]
     x = latch_left(name)
     art = [rect(x, 300, 738 - x, 44, "#000000b0", radius=10, frames=[1, 2]),
            # shut: the bar lies across, a red lamp burns
            rect(x + 14, 312, 56, 20, "#c8ccd0", to="#6a7078", radius=4, stroke="#101010", strokeWidth=2, frames=[1, 1]),
            ellipse(x + 78, 312, 20, 20, "#e04848", stroke="#101010", strokeWidth=2, frames=[1, 1]),
-           text(spec["shut"], [x + 104, 311, 630 - x, 22], 16, "#ffffff", align="left", frames=[1, 1]),
+           text(lock["shut"], [x + 104, 311, 630 - x, 22], 16, "#ffffff", align="left", frames=[1, 1]),
            # free: the bar stands up, a green lamp
            rect(x + 32, 304, 20, 36, "#c8ccd0", to="#6a7078", radius=4, stroke="#101010", strokeWidth=2, frames=[2, 2]),
            ellipse(x + 78, 312, 20, 20, "#50d070", stroke="#101010", strokeWidth=2, frames=[2, 2]),
-           text(spec["free"], [x + 104, 311, 630 - x, 22], 16, "#ffffff", align="left", frames=[2, 2])]
+           text(lock["free"], [x + 104, 311, 630 - x, 22], 16, "#ffffff", align="left", frames=[2, 2])]
     return {"frames": 2, "autoplay": False, "mouseEnabled": None, "art": art}
 
 
 # ---- the whole lock -------------------------------------------------------------------------------
 
 def dial_view(name, frames):
-    spec = LOCKS[name]
-    top, bottom = spec["panel"]
-    ic, col = spec["emblem"]
+    lock = LOCKS[name]
+    top, bottom = lock["panel"]
+    ic, col = lock["emblem"]
     left = panel_left(name)
     mid = (left + 788) // 2
     art = [rect(left, 62, 788 - left, 360, top, to=bottom, radius=18, stroke=col, strokeWidth=4),
@@ -269,7 +269,7 @@ def dial_view(name, frames):
         art.append(ellipse(x, y, 14, 14, "#c8ccd0", to="#5a626c", stroke="#101010", strokeWidth=1))
     art += [rect(mid - 144, 74, 288, 36, "#000000a0", radius=10),
             icon(ic, [mid - 134, 78, 28, 28], col),
-            text(spec["title"], [mid - 104, 80, 240, 24], 20, "#ffffff")]
+            text(lock["title"], [mid - 104, 80, 240, 24], 20, "#ffffff")]
     if name == "dial4":  # the rings behind the four pictures
         art += [ellipse(220, 118, 448, 180, "#00000000", stroke="#e8c46880", strokeWidth=3),
                 ellipse(250, 132, 388, 152, "#00000000", stroke="#e8c46850", strokeWidth=2)]
@@ -287,8 +287,8 @@ def dial_x(name, i):
 
 def solved_children(name, span):
     a, b = span
-    spec = LOCKS[name]
-    ic, col = spec["emblem"]
+    lock = LOCKS[name]
+    ic, col = lock["emblem"]
     return [
         # the bar swings away and the lock's own light comes up; the word stands between the dials
         # and the latch, clear of the down button
@@ -304,11 +304,11 @@ def solved_children(name, span):
 
 
 def lock_symbol(name, old):
-    spec = LOCKS[name]
-    o1, o2 = spec["outer"]
-    end = spec["end"]
-    dial = spec["dial"]
-    sa, sb = spec["solved"]
+    lock = LOCKS[name]
+    o1, o2 = lock["outer"]
+    end = lock["end"]
+    dial = lock["dial"]
+    sa, sb = lock["solved"]
     art = plinth(name, [1, o2]) + plinth(name, [end, end])
     children = []
     old_children = {c.get("name"): c for c in old["children"] if c.get("name")}
@@ -325,7 +325,7 @@ def lock_symbol(name, old):
         art += on([1, 1], OBJECT[name](False)) + on([end, end], OBJECT[name](True))
         children.append({"name": "mc", "frames": [1, 1], "art": [rect(590, 140, 170, 190, "#ffffff00", radius=10)]})
     art += dial_view(name, [dial, sb])
-    for i in range(1, spec["dials"] + 1):
+    for i in range(1, lock["dials"] + 1):
         children.append({"name": "d%d" % i, "symbol": "lock_%s_face" % name, "x": dial_x(name, i), "y": 128,
                          "frames": [dial, sb]})
     children.append({"name": "latch", "symbol": "lock_%s_latch" % name, "frames": [dial, dial]})
@@ -333,8 +333,8 @@ def lock_symbol(name, old):
     children += solved_children(name, (sa, sb))
     pt1 = dict(old_children["pt1"])
     children.append(pt1)
-    sym = {"frames": spec["frames"], "autoplay": False, "behaviour": "DialLock_" + name,
-           "labels": spec["labels"], "art": art, "children": children}
+    sym = {"frames": lock["frames"], "autoplay": False, "behaviour": "DialLock_" + name,
+           "labels": lock["labels"], "art": art, "children": children}
     return sym
 
 

@@ -15,11 +15,15 @@ scenes/tools/make_hotspots.py still writes these blocks and the rooms' children 
 this after it. Run from the repository root:  python3 scenes/tools/make_room_displays.py
 """
 import json
+import os
 import pathlib
 import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_hotspots as mh  # noqa: E402  (the item table and the scene files' comment syntax)
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-TABLE = ROOT / "inventory" / "item_table.cpp"
 
 # Each room's wood and brass, so a tray looks like the room's own furniture.
 WOOD = {"main": ("#8a5a32", "#5e3a1e"), "f1": ("#7a4a2a", "#4e2e18"), "f2": ("#a8744a", "#6e4626"),
@@ -66,36 +70,8 @@ HIDES = {
 }
 
 
-def strip_comments(text):
-    out, i, n, in_str = [], 0, len(text), False
-    while i < n:
-        c = text[i]
-        if in_str:
-            out.append(c)
-            if c == "\\":
-                out.append(text[i + 1])
-                i += 1
-            elif c == '"':
-                in_str = False
-        elif c == '"':
-            in_str = True
-            out.append(c)
-        elif text.startswith("//", i):
-            while i < n and text[i] != "\n":
-                i += 1
-            continue
-        elif text.startswith("/*", i):
-            i = text.index("*/", i) + 2
-            continue
-        else:
-            out.append(c)
-        i += 1
-    return "".join(out)
-
-
 def items_by_flag():
-    row = re.compile(r'\{(\d+), "(\w+)", "([^"]+)", "([a-z0-9:/._-]+)", "(#[0-9a-f]{6})"\}')
-    return {m.group(2): m.group(4) for m in row.finditer(TABLE.read_text())}
+    return {item["flag"]: item["icon"] for item in mh.ITEMS.values()}
 
 
 def picture(name, box):
@@ -240,7 +216,7 @@ def main():
     for room, places in PLACES.items():
         path = ROOT / "scenes" / "hotspots" / f"{room}.json"
         text = path.read_text()
-        symbols = json.loads(strip_comments(text))["symbols"]
+        symbols = json.loads(mh.strip_comments(text))["symbols"]
         for name in places:
             sym = "hs_" + name
             pictures = {child: by_flag[flag] for child, flag in HIDES.get(name, {}).items()}

@@ -15,7 +15,8 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from make_room_displays import replace_block, strip_comments, symbol_text  # noqa: E402
+from make_hotspots import strip_comments  # noqa: E402
+from make_room_displays import replace_block, symbol_text  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 

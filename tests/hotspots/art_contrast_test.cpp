@@ -11,22 +11,11 @@
 #include "inventory/item_table.h"
 #include "runtime/scene_loader.h"
 #include "shell/game.h"
+#include "tests/scene_art/contrast.h"
 
 namespace {
 
-double luminance(rt::Color c) {
-  auto channel = [](std::uint8_t v) {
-    const double x = v / 255.0;
-    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-
-double contrast(rt::Color a, rt::Color b) {
-  double la = luminance(a), lb = luminance(b);
-  if (la < lb) std::swap(la, lb);
-  return (la + 0.05) / (lb + 0.05);
-}
+using scene_art::contrast;
 
 bool inRoomView(const std::string& symbol) {
   return symbol.rfind("hs_show_", 0) == 0 || symbol.rfind("hs_pic_", 0) == 0;

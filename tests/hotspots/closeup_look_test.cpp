@@ -12,6 +12,7 @@
 #include "inventory/item_table.h"
 #include "rooms/room_table.h"
 #include "runtime/geometry.h"
+#include "tests/scene_art/contrast.h"
 #include "tests/scene_art/game_scenes.h"
 
 namespace {
@@ -22,18 +23,7 @@ using scene_art::symbol;
 
 const rt::Rect kView{84, 50, 716, 380};  // the room area a close-up fills
 
-double luminance(rt::Color c) {
-  auto channel = [](std::uint8_t v) {
-    const double s = v / 255.0;
-    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-
-double contrast(rt::Color a, rt::Color b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using scene_art::contrast;
 
 // A placed child's placement on one frame of its parent, its motion keyframes followed as the
 // runtime follows them (linear between the keyframes that give a property).

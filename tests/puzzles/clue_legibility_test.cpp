@@ -11,6 +11,7 @@
 
 #include "puzzles/dial_lock_table.h"
 #include "tests/puzzles/game_library.h"
+#include "tests/scene_art/contrast.h"
 
 namespace {
 
@@ -19,18 +20,7 @@ using puzzle_art::symbol;
 
 
 
-double luminance(rt::Color c) {
-  auto channel = [](double v) {
-    v /= 255.0;
-    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-
-double contrast(rt::Color a, rt::Color b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using scene_art::contrast;
 
 rt::Rect moved(rt::Rect r, double dx, double dy, double sx = 1, double sy = 1) {
   return {dx + r.x * sx, dy + r.y * sy, r.w * sx, r.h * sy};
