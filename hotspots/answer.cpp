@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "inventory/item_table.h"
 #include "runtime/display_object.h"
 #include "runtime/runtime.h"
 #include "runtime/tweens.h"
@@ -52,6 +53,22 @@ bool say(rt::DisplayObject& view, std::string_view line) {
       s->runtime()->tweens().to(*s, kLineFadeSeconds, rt::TweenTo{}.fade(0), rt::Ease::Linear);
   });
   return true;
+}
+
+bool anyItemSelected(const std::function<rt::Clip*(int)>& itemClip) {
+  for (const inv::Item& item : inv::kItems)
+    if (rt::Clip* md = itemClip(item.number); md && md->currentFrame() == 2) return true;
+  return false;
+}
+
+bool answerNotUsed(rt::DisplayObject* shaken, rt::DisplayObject* cloud, rt::DisplayObject* view, bool wrongItem,
+                   std::string_view needs) {
+  if (wrongItem || needs.empty())
+    if (shaken) shake(*shaken);
+  if (wrongItem && cloud) puff(*cloud);
+  const std::string_view line = wrongItem ? kDoesNotFit : needs;
+  if (line.empty()) return true;
+  return view && say(*view, line);
 }
 
 }  // namespace game::hotspots

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "hotspots/answer.h"
 #include "hotspots/hotspots_host.h"
 #include "hotspots/kinds.h"
 #include "hotspots/scene_check.h"
@@ -33,9 +34,7 @@ class GameHotspotsHost : public HotspotsHost {
   }
   rt::Clip* itemClip(int n) override { return context_.inventory ? context_.inventory->itemClip(n) : nullptr; }
   bool anyItemSelected() override {
-    for (const inv::Item& item : inv::kItems)
-      if (rt::Clip* md = itemClip(item.number); md && md->currentFrame() == 2) return true;
-    return false;
+    return hotspots::anyItemSelected([this](int n) { return itemClip(n); });
   }
   void coomonremo() override {
     if (context_.inventory) context_.inventory->coomonremo();

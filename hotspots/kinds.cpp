@@ -131,14 +131,9 @@ void UseItemTarget::mc_fun1() {
 // selected: the row's words on what the target wants. Only drawing and text change.
 void UseItemTarget::answerNotUsed(const HotspotRow& r) {
   const bool wrongItem = host_.anyItemSelected();
-  if (wrongItem) {
-    if (rt::DisplayObject* target = child(r.target)) shake(*target);
-    if (rt::DisplayObject* cloud = child("puff")) puff(*cloud);
-  }
-  const std::string_view line = wrongItem ? kDoesNotFit : r.needs;
-  if (line.empty()) return;
-  if (rt::DisplayObject* view = parent(); !view || !say(*view, line))
-    host_.trace("hotspot '" + name + "': its close-up has no answer strip 'say' for \"" + std::string(line) + "\"");
+  if (!hotspots::answerNotUsed(child(r.target), child("puff"), parent(), wrongItem, r.needs))
+    host_.trace("hotspot '" + name + "': its close-up has no answer strip 'say' for \"" +
+                std::string(wrongItem ? kDoesNotFit : r.needs) + "\"");
 }
 
 UseItemTarget::~UseItemTarget() { showHiddenItem(); }

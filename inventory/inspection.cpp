@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "hotspots/answer.h"
 #include "inventory/inventory.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_loader.h"
@@ -113,8 +114,8 @@ void RecipeClip::tapped(const RecipeStep& step) {
   }
   rt::Clip* used = step.item ? itemClip(step.item) : nullptr;
   if (step.item) {
-    // The wrong item, or none: nothing happens and the target stays ready.
-    if (!used || used->currentFrame() != 2) return;
+    // The wrong item, or none: the answer every target gives, and the target stays ready.
+    if (!used || used->currentFrame() != 2) return answerNotUsed(step);
     if (rt::DisplayObject* target = child(step.target)) target->offAll(rt::EventType::Tap);
   }
   *done = true;
@@ -136,6 +137,13 @@ void RecipeClip::tapped(const RecipeStep& step) {
   } else {
     gotoAndStop(step.next);
   }
+}
+
+void RecipeClip::answerNotUsed(const RecipeStep& step) {
+  const bool wrongItem = game::hotspots::anyItemSelected([this](int n) { return itemClip(n); });
+  rt::DisplayObject* target = child(step.target);
+  if (!game::hotspots::answerNotUsed(target, target ? target->child("puff") : nullptr, parent(), wrongItem, ""))
+    trace(*this, "recipe " + symbol().name + ": the panel has no answer strip 'say'");
 }
 
 void RecipeClip::reveal() {

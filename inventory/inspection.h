@@ -58,6 +58,7 @@ class RecipeClip : public rt::Clip {
  private:
   void waitFor(const RecipeStep& step);
   void tapped(const RecipeStep& step);
+  void answerNotUsed(const RecipeStep& step);
   void reveal();
   void takeReward();
   rt::Clip* itemClip(int n) const;

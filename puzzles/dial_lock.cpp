@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "puzzles/not_used.h"
 #include "rooms/spot_controller.h"
 #include "state/my_var.h"
 
@@ -54,7 +55,7 @@ rt::Clip* DialLock::dial(int i) const {
 
 void DialLock::itemStageTap() {
   const ItemStage& stage = row_.itemStage;
-  if (!itemSelected(host_, stage.item)) return;
+  if (!itemSelected(host_, stage.item)) return answerNotUsed(host_, *this, child("mc"), stage.needs);
   rt::disarmButton(child("mc"), rt::EventType::Tap);
   setFlag(stage.flag);
   itemLook(host_, stage.item, 1, std::nullopt);

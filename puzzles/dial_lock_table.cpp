@@ -8,7 +8,8 @@ const std::vector<DialLockSpec>& dialLocks() {
       {"dial5", 5, {10, 6, 8, 5, 2}, {"open9"}, "puzzlesolved2", 4, 4, {}, {}, "mc",
        1, 2, 3, 5, 6, 44, "tools6_taken", 3},
       // The workshop's crate: its chain is cut first, and it opens once the toolbox is emptied.
-      {"dial6", 6, {8, 12, 7, 6, 11, 12}, {"open10"}, "puzzlesolved3", 7, 2, {}, {49, "cutter_hitted", 2, 7}, "mc1",
+      {"dial6", 6, {8, 12, 7, 6, 11, 12}, {"open10"}, "puzzlesolved3", 7, 2, {},
+       {49, "cutter_hitted", 2, 7, "A heavy chain is wrapped round the crate."}, "mc1",
        8, 9, 10, 13, 14, 50, "angle_taken", 4},
       // The star chart's lock: opens once the four offerings lie in the telescope's bowl.
       {"dial4", 4, {2, 4, 3, 5}, {"furit1_hitted", "furit2_hitted", "furit3_hitted", "furit4_hitted"},

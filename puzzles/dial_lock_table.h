@@ -14,6 +14,7 @@ struct ItemStage {
   const char* flag = "";    // set by the use
   int lockFrame = 0;        // raises the input lock
   int releaseFrame = 0;     // lifts it and plays on into the outer view
+  const char* needs = "";   // what the target shows it wants, said to a tap that brings nothing
 };
 
 struct DialLockSpec {

@@ -1,5 +1,6 @@
 #include "puzzles/five_piece.h"
 
+#include "puzzles/not_used.h"
 #include "runtime/runtime.h"
 #include "state/my_var.h"
 
@@ -55,6 +56,7 @@ void FivePiece::mc2_fun1() {
     if (rt::Clip* socket = part("s" + std::to_string(i))) socket->gotoAndStop(2);
     return;
   }
+  answerNotUsed(host_, *this, part("mc2"), kTrayNeeds);
 }
 
 void FivePiece::Fun() {

@@ -18,6 +18,7 @@ namespace game::puzzles {
 class FivePiece : public rt::Clip, public SocketOwner {
  public:
   static constexpr int kPieces = 5;
+  static constexpr const char* kTrayNeeds = "The lamp's tray has a place for each of five panes.";
   static constexpr int kFirstPiece = 39;  // item of piece i: 38 + i
   static constexpr double kTargetScale = 0.3;  // a target's drop area: 30 % of its drawn size
   static constexpr double kFollow = 0.2;       // share of the way to the finger a piece makes a frame

@@ -1,5 +1,8 @@
 #include "puzzles/fruit_offering.h"
+
 #include <string>
+
+#include "puzzles/not_used.h"
 
 namespace game::puzzles {
 
@@ -23,10 +26,8 @@ FruitOffering::FruitOffering(rt::Runtime& runtime, const rt::Symbol& symbol, Pie
   });
   for (const Offering& o : offerings()) {
     addFrameScript(o.lockFrame, [this] { host_.DisabledFunc(); });
-    addFrameScript(o.releaseFrame, [this, item = o.item] {
-      host_.EnabledFunc();
-      itemLook(host_, item, std::nullopt, 1.0);
-    });
+    addFrameScript(o.releaseFrame, [this] { host_.EnabledFunc(); });
+    // Back on frame 1, the offering's place shows it lying in the bowl.
     addFrameScript(o.backFrame, [this] { gotoAndStop(1); });
   }
 }
@@ -44,12 +45,15 @@ void FruitOffering::showPlaces() {
 void FruitOffering::mc_fun1() {
   for (const Offering& o : offerings()) {
     if (!itemSelected(host_, o.item)) continue;
+    // An offering already made (still held in a game saved before offerings left the inventory)
+    // goes into the bowl all the same; its flag is set once.
     setFlag(o.flag);
-    // The offering stays in its slot, unseen while it lies in the bowl.
-    itemLook(host_, o.item, 1, 0.0);
+    host_.coomonremo();
+    host_.playSound("object");
     gotoAndPlay(o.lockFrame);
     return;
   }
+  answerNotUsed(host_, *this, child("mc"), kOfferingNeeds);
 }
 
 }  // namespace game::puzzles

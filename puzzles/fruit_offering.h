@@ -1,7 +1,7 @@
 // The fruit offering: a bowl that takes any of four offerings (the egg, the rose, the coconut,
-// the bananas), plays a short segment for each and leaves the offering in the inventory; its
-// four flags are what the star chart's four-dial lock waits for. Offering one twice plays its
-// segment again and changes nothing else.
+// the bananas). An offering leaves the inventory with a chime, falls into the bowl in a short
+// segment and stays there: its place on the rim fills. Its four flags are what the star chart's
+// four-dial lock waits for. Anything else is refused as every target refuses a wrong item.
 #pragma once
 #include <vector>
 
@@ -15,6 +15,9 @@ struct Offering {
   const char* flag;
   int lockFrame, releaseFrame, backFrame;  // segment: input lock, release, back to frame 1
 };
+
+// What the bowl says to a tap that brings no offering.
+inline constexpr const char* kOfferingNeeds = "Four outlines on the rim wait for offerings.";
 
 // In the order a tap tests them.
 const std::vector<Offering>& offerings();

@@ -28,6 +28,9 @@ class ShellPieceHost : public InShell<PieceHost> {
   void MarrSpliceFun(int list, int spot) override {
     if (context_.inventory) context_.inventory->MarrSpliceFun(list, spot);
   }
+  void playSound(const char* asset) override {
+    if (context_.ads) context_.ads->playSound(asset);
+  }
 };
 
 std::string lockSymbol(const DialLockSpec& lock) { return std::string("lock_") + lock.name; }
@@ -129,9 +132,12 @@ std::vector<ItemLink> lockAndSetPieceLinks() {
     if (lock.rewardRetires) link.spots.push_back({0, lock.rewardRetires, {lock.rewardFlag}});
     links.push_back(link);
   }
-  // The offerings stay in the inventory: the four-dial lock takes them.
+  // An offering made lies in the bowl, out of the inventory.
   ItemLink fruits{"fruits", {}, {}};
-  for (const Offering& o : offerings()) fruits.takes.push_back(o.item);
+  for (const Offering& o : offerings()) {
+    fruits.takes.push_back(o.item);
+    fruits.spends.push_back({o.item, {o.flag}});
+  }
   links.push_back(fruits);
   for (const SetPieceSpec& piece : setPieces()) {
     ItemLink link{piece.name, {}, {}};

@@ -26,6 +26,7 @@ class PieceHost : public PuzzleHost {
   virtual void PanelSpliceFun(int n) = 0;  // item n leaves the inventory, no layout
   virtual void loopFun() = 0;              // lay the list out
   virtual void MarrSpliceFun(int list, int spot) = 0;  // spot leaves MArr<list>
+  virtual void playSound(const char* /*asset*/) {}      // one sound effect, unless muted
 };
 
 // Item n is selected: its strip child shows frame 2.

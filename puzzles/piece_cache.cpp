@@ -1,5 +1,6 @@
 #include "puzzles/piece_cache.h"
 
+#include "puzzles/not_used.h"
 #include "state/my_var.h"
 
 namespace game::puzzles {
@@ -40,7 +41,7 @@ bool PieceCache::allTaken() {
 }
 
 void PieceCache::mc_fun1() {
-  if (!swap_pieces::isSelected(host_, kMagnetItem)) return;
+  if (!swap_pieces::isSelected(host_, kMagnetItem)) return answerNotUsed(host_, *this, part("mc"), kLidNeeds);
   rt::disarmButton(part("mc"), rt::EventType::Tap);
   MyVar::magnut_hitted = true;
   swap_pieces::useSelected(host_, kMagnetItem);

@@ -13,6 +13,7 @@ namespace game::puzzles {
 class PieceCache : public rt::Clip {
  public:
   static constexpr int kMagnetItem = 38;
+  static constexpr const char* kLidNeeds = "The iron box has no handle, only a smooth iron lid.";
   static constexpr int kFirstPiece = 39;  // pt<i> holds item 38 + i
   static constexpr int kPieces = 5;
   static constexpr int kRetireSpot = 4;

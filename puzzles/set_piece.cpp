@@ -1,5 +1,6 @@
 #include "puzzles/set_piece.h"
 
+#include "puzzles/not_used.h"
 #include "rooms/spot_controller.h"
 
 namespace game::puzzles {
@@ -39,7 +40,8 @@ void SetPiece::enterStage(const Stage& stage) {
 }
 
 void SetPiece::targetTap(const Stage& stage) {
-  if (stage.item && !itemSelected(host_, stage.item)) return;
+  if (stage.item && !itemSelected(host_, stage.item))
+    return answerNotUsed(host_, *this, child(stage.target), stage.needs);
   if (stage.flag) setFlag(stage.flag);
   if (stage.item) {
     rt::disarmButton(child(stage.target), rt::EventType::Tap);

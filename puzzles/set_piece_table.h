@@ -26,6 +26,7 @@ struct Stage {
   int addSpot;             // spot made available in this room at the use (0: none)
   int next;                // a straight move to this frame, or 0 for the segment below
   int lockFrame, releaseFrame;
+  const char* needs;       // what the target shows it wants, said to a tap that brings nothing
 };
 
 // A pick-up between two stages: on its frame it shows, and taking it moves on.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "puzzles/not_used.h"
 #include "runtime/runtime.h"
 #include "state/my_var.h"
 
@@ -88,7 +89,7 @@ void TileSwap::checks() {
 }
 
 void TileSwap::mc_fun1() {
-  if (!swap_pieces::isSelected(host_, kAxeItem)) return;
+  if (!swap_pieces::isSelected(host_, kAxeItem)) return answerNotUsed(host_, *this, part("mc"), kRopeNeeds);
   rt::disarmButton(part("mc"), rt::EventType::Tap);
   MyVar::axe_hitted = true;
   swap_pieces::useSelected(host_, kAxeItem);
@@ -105,6 +106,7 @@ void TileSwap::mc2_fun1() {
     if (rt::Clip* socket = part("s" + std::to_string(toy.socket))) socket->gotoAndStop(2);
     return;
   }
+  answerNotUsed(host_, *this, part("mc2"), kTrayNeeds);
 }
 
 void TileSwap::lovefun() {
@@ -123,21 +125,31 @@ void TileSwap::lovefun() {
 
 void TileSwap::funs(rt::Clip& tapped) {
   clip.reset(&tapped);
-  if (tapped.propInt("select")) return;
+  if (secondclip) return;  // a swap is under way
   rt::Clip* first = temp.get();
-  if (!first) {
-    temp.reset(&tapped);
-    tapped.setProp("select", true);
-    tapped.glow = glow;
-    return;
-  }
-  if (secondclip) return;
-  const auto& neighbours = nextArr.at(static_cast<size_t>(first->propInt("num")));
-  if (std::find(neighbours.begin(), neighbours.end(), tapped.propInt("num")) == neighbours.end()) return;
+  // The selected tile tapped again lets it go; a tile that is not its neighbour takes the
+  // selection over, so every tap shows its answer and only neighbours ever swap.
+  if (first == &tapped) return selectTile(nullptr);
+  const bool neighbour = first && [&] {
+    const auto& next = nextArr.at(static_cast<size_t>(first->propInt("num")));
+    return std::find(next.begin(), next.end(), tapped.propInt("num")) != next.end();
+  }();
+  if (!neighbour) return selectTile(&tapped);
   secondclip.reset(&tapped);
   tapped.glow = glow;
   tapped.setProp("select", true);
   startSwap(*first, tapped);
+}
+
+void TileSwap::selectTile(rt::Clip* tile) {
+  if (rt::Clip* old = temp.get()) {
+    old->glow.reset();
+    old->setProp("select", false);
+  }
+  temp.reset(tile);
+  if (!tile) return;
+  tile->setProp("select", true);
+  tile->glow = glow;
 }
 
 void TileSwap::startSwap(rt::Clip& first, rt::Clip& second) {

@@ -8,6 +8,7 @@
 
 #include "puzzles/dial_lock.h"
 #include "puzzles/dial_lock_table.h"
+#include "puzzles/fruit_offering.h"
 #include "tests/puzzles/locks_and_set_pieces_fixture.h"
 
 namespace locks_test {
@@ -190,27 +191,41 @@ TEST_F(DialLockTest, TheCratesChainTakesTheBoltCutterAndNothingElse) {
   EXPECT_EQ(piece("dial6").currentLabel(), "s1");
 }
 
-TEST_F(DialLockTest, TheOfferingBowlKeepsEachFruitAndCountsItOnce) {
+// The line in the answer strip of the close-up that holds `name`.
+std::string answerLine(rt::DisplayObject& shown) {
+  rt::DisplayObject* strip = shown.parent() ? shown.parent()->child("say") : nullptr;
+  rt::TextField* line = strip ? strip->childAs<rt::TextField>("line") : nullptr;
+  return line && strip->alpha > 0.9 ? line->text() : std::string();
+}
+
+// An offering leaves the inventory and stays in the bowl, its place on the rim filled; anything
+// else gets the answer every target gives and stays selected.
+TEST_F(DialLockTest, TheOfferingBowlKeepsEachFruitAndRefusesTheRest) {
   hold({67, 59, 61, 62, 5});
   openSpot("f7", 1);
-  struct Offer { int item; const char* flag; int segment; };
-  const Offer offers[] = {{59, "furit2_hitted", 20}, {62, "furit4_hitted", 55}, {67, "furit1_hitted", 2},
-                          {61, "furit3_hitted", 38}, {59, "furit2_hitted", 20}};
+  tap("fruits", "mc");
+  EXPECT_EQ(answerLine(piece("fruits")), game::puzzles::kOfferingNeeds) << "nothing selected";
   select(5);
   tap("fruits", "mc");
   EXPECT_EQ(piece("fruits").currentFrame(), 1) << "not an offering";
+  EXPECT_EQ(md(5).currentFrame(), 2) << "a refused item stays selected";
+  EXPECT_EQ(answerLine(piece("fruits")), "That doesn't fit here.");
   select(5);
+  struct Offer { int item; const char* flag; int segment; };
+  const Offer offers[] = {{59, "furit2_hitted", 20}, {62, "furit4_hitted", 55}, {67, "furit1_hitted", 2},
+                          {61, "furit3_hitted", 38}};
+  std::vector<int> left = {67, 59, 61, 62, 5};
   for (const Offer& o : offers) {
     SCOPED_TRACE(o.item);
     select(o.item);
     tap("fruits", "mc");
     EXPECT_TRUE(flag(o.flag));
     EXPECT_TRUE(locked());
-    EXPECT_EQ(md(o.item).alpha, 0);
     EXPECT_GE(piece("fruits").currentFrame(), o.segment);
+    std::erase(left, o.item);
+    EXPECT_EQ(held(), std::vector<int>(left.rbegin(), left.rend())) << "the offering is in the bowl, not held";
     run.wait(700);
     EXPECT_FALSE(locked());
-    EXPECT_EQ(md(o.item).alpha, 1);
     EXPECT_EQ(piece("fruits").currentFrame(), 1);
     // Its place on the rim is filled; the places of the offerings not yet made stay empty.
     for (int i = 1; i <= 4; ++i) {
@@ -218,7 +233,7 @@ TEST_F(DialLockTest, TheOfferingBowlKeepsEachFruitAndCountsItOnce) {
       EXPECT_EQ(part("fruits", "place" + std::to_string(i))->asClip()->currentFrame(), made ? 2 : 1) << "place " << i;
     }
   }
-  EXPECT_EQ(held(), (std::vector<int>{5, 62, 61, 59, 67})) << "every fruit stays";
+  EXPECT_EQ(held(), (std::vector<int>{5}));
 }
 
 TEST(DialLockTable, EveryNameIsAFieldOfTheGameState) {

@@ -108,18 +108,25 @@ TEST_F(TileSwapTest, InOrderWithoutTheSwordNothingHappensUntilTheNextSwap) {
   EXPECT_TRUE(MyVar::puzzlesolved1);
 }
 
-TEST_F(TileSwapTest, ATileThatIsNoNeighbourIsIgnored) {
+// A tile that is no neighbour of the selected one takes the selection over; the selected one
+// tapped again lets it go. Neither swaps: only neighbours do.
+TEST_F(TileSwapTest, ATileThatIsNoNeighbourTakesTheSelection) {
   openSwapGame();
   press(tile(1));
   press(tile(3));
-  EXPECT_TRUE(tile(1).glow.has_value());
-  EXPECT_FALSE(tile(3).glow.has_value());
+  EXPECT_FALSE(tile(1).glow.has_value());
+  EXPECT_TRUE(tile(3).glow.has_value());
   EXPECT_FALSE(locked());
-  press(tile(1));  // the first tile again: nothing
+  press(tile(3));  // the selected tile again: let go
+  EXPECT_FALSE(tile(3).glow.has_value());
   EXPECT_FALSE(locked());
   wait(kSwapMs);
   EXPECT_EQ(pictures(), (std::array<int, 4>{1, 3, 2, 4}));
 
+  press(tile(4));
+  press(tile(1));  // far: the selection moves to it
+  EXPECT_FALSE(tile(4).glow.has_value());
+  EXPECT_TRUE(tile(1).glow.has_value());
   press(tile(2));
   EXPECT_TRUE(locked());
   wait(kSwapMs);
