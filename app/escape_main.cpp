@@ -34,9 +34,9 @@
 #include "runtime/runtime.h"
 #include "runtime/scene_loader.h"
 #include "runtime/services/services.h"
+#include "settings/settings.h"
 #include "shell/game.h"
 #include "shell/keyboard.h"
-#include "services/settings.h"
 #include "state/my_var.h"
 
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "services/settings.h"
+#include "settings/settings.h"
 #include "shell/ads.h"
 #include "state/my_var.h"
 

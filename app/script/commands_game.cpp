@@ -19,7 +19,7 @@
 #include "platform/replay_recorder.h"
 #include "platform/browser_sdl.h"
 #include "platform/sdl_screenshot.h"
-#include "services/settings.h"
+#include "settings/settings.h"
 #include "platform/store_sqlite.h"
 #include "runtime/scene_loader.h"
 #include "shell/ads.h"

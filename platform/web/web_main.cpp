@@ -20,7 +20,7 @@
 #include "platform/web/web_services.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_loader.h"
-#include "services/settings.h"
+#include "settings/settings.h"
 #include "shell/game.h"
 #include "shell/keyboard.h"
 
