@@ -9,7 +9,7 @@
 namespace game {
 
 void ConnectionGuard::isConnectionOn(Ads& ads) {
-  // 1, 2. The first active interface means a connection; each inactive one passed clears both.
+  // The first active interface means a connection; each inactive one passed clears both.
   if (rt::NetworkInfo* net = context_.services.network; net && net->supported()) {
     for (const rt::NetworkInterface& i : net->interfaces()) {
       if (i.active) {

@@ -1,5 +1,5 @@
 // A headless run of the game's screens with scripted services, real pointer input and the
-// virtual clock. Hooks of later subsystems can be replaced before the root is built.
+// virtual clock. The ports of the subsystems can be replaced before the root is built.
 #pragma once
 #include <gtest/gtest.h>
 
