@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/script/runner.h"
+#include "composition/subsystems.h"
 #include "platform/browser_sdl.h"
 #include "platform/late_host.h"
 #include "platform/local_ads.h"
@@ -33,9 +34,9 @@
 #include "runtime/runtime.h"
 #include "runtime/scene_loader.h"
 #include "runtime/services/services.h"
+#include "settings/settings.h"
 #include "shell/game.h"
 #include "shell/keyboard.h"
-#include "services/settings.h"
 #include "state/my_var.h"
 
 
@@ -244,7 +245,7 @@ int main(int argc, char** argv) {
     services.rating = &rating;
     services.audio = &audio;
     services.app = &app;
-    game::Game game(services);
+    game::Game game(services, game::installSubsystems);
     std::unique_ptr<rt::Runtime> built = game.buildRuntime(options.sources.scenes);
     rt::Runtime& runtime = *built;
     runtime.setTraceSink(trace);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "inventory/inventory.h"
+#include "inventory/item_table.h"
 #include "shell/ads.h"
 
 namespace inv {
@@ -55,20 +56,39 @@ struct Installed {
   Inventory inventory;
 };
 
+// What the shell calls of the inventory.
+class InventoryForShell : public game::InventoryPort {
+ public:
+  explicit InventoryForShell(std::shared_ptr<Inventory> inventory) : inventory_(std::move(inventory)) {}
+  void inventrys() override { inventory_->inventrys(); }
+  // The layout of the restore; the arrows are armed with it, since the strip is new whenever the
+  // first-entry setup runs.
+  void layoutInventory() override {
+    inventory_->loopFun();
+    inventory_->armArrows();
+  }
+  void resetInventory() override { inventory_->resetFields(); }
+  void panMdFun() override { inventory_->panMdFun(); }
+  const std::vector<Item>& items() const override {
+    static const std::vector<Item> table = [] {
+      std::vector<Item> out;
+      for (const inv::Item& item : kItems) out.push_back({item.number, item.flag});
+      return out;
+    }();
+    return table;
+  }
+
+ private:
+  std::shared_ptr<Inventory> inventory_;
+};
+
 }  // namespace
 
 void installInventory(game::GameContext& context) {
   auto installed = std::make_shared<Installed>(context);
   std::shared_ptr<Inventory> inventory(installed, &installed->inventory);
   context.inventory = inventory;
-  context.hooks.inventrys = [inventory](game::Ads&) { inventory->inventrys(); };
-  // The layout of the restore; the arrows are armed with it, since the strip is new whenever the
-  // first-entry setup runs.
-  context.hooks.layoutInventory = [inventory](game::Ads&) {
-    inventory->loopFun();
-    inventory->armArrows();
-  };
-  context.hooks.resetInventory = [inventory](game::Ads&) { inventory->resetFields(); };
+  context.ports.inventory = std::make_shared<InventoryForShell>(inventory);
 }
 
 }  // namespace inv

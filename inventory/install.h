@@ -1,5 +1,6 @@
-// The inventory plugged into the game: the shell's hooks for the first-entry setup and the
-// per-game reset, and the one Inventory that the hotspots and puzzles reach through the context.
+// The inventory plugged into the game: the shell's inventory port (first-entry setup, layout,
+// per-game reset, deselection, the item table), and the one Inventory that the hotspots and
+// puzzles reach through the context.
 #pragma once
 #include "shell/game_context.h"
 

@@ -8,8 +8,9 @@
 //   [x] the arrows Up_Arr (press) and Down_Arr (tap), 347 units a page
 //   [x] subtakeInv: grow, burst, pause, flight, landing bounce, all under the input lock
 //
-// The list of held items is MyVar.array (newest first). The inventory reaches the rest of the shell
-// (the input lock, sound, the play clock) through InventoryHost, which the shell `Ads` implements.
+// The list of held items is MyVar.array (newest first). The inventory reaches the shell (the input
+// lock, sound, the play clock) through InventoryHost, which inventory/install.cpp implements on the
+// shell `Ads`; the shell reaches the inventory through its InventoryPort, implemented there too.
 #pragma once
 #include <string>
 

@@ -5,8 +5,11 @@
 #include "rooms/behaviours.h"
 #include "rooms/my_var_host.h"
 #include "rooms/navigation.h"
+#include "rooms/room_table.h"
+#include "rooms/scene_index.h"
 #include "rooms/tower_map.h"
 #include "shell/ads.h"
+#include "state/my_var.h"
 
 namespace game::rooms {
 
@@ -44,6 +47,36 @@ class ShellRoomsHost : public MyVarRoomsHost {
   GameContext& context_;
 };
 
+// What the shell calls of the rooms.
+class RoomsForShell : public RoomsPort {
+ public:
+  RoomsForShell(std::shared_ptr<ShellRoomsHost> host, std::shared_ptr<Navigation> nav)
+      : host_(std::move(host)), nav_(std::move(nav)) {}
+  void roomEntry(int frame) override { nav_->enterRoom(frame); }
+  void Right_btnFun() override {
+    rt::Event e;
+    nav_->Right_btnFun(e);
+  }
+  void Left_btnFun() override {
+    rt::Event e;
+    nav_->Left_btnFun(e);
+  }
+  void drawTowerMap(rt::DisplayObject& map) override {
+    if (auto* drawn = dynamic_cast<TowerMap*>(&map)) drawn->draw(MyVar::ZoomCount, visitedRooms(MyVar::so));
+  }
+  std::set<int> spotListsHolding(const rt::SymbolLibrary& library, const std::string& rootSymbol,
+                                 const std::string& instance) const override {
+    std::set<int> lists;
+    for (const InstancePlace& p : findInstance(library, rootSymbol, instance))
+      if (p.room && p.spot) lists.insert(p.room->spotList);
+    return lists;
+  }
+
+ private:
+  std::shared_ptr<ShellRoomsHost> host_;  // the navigation refers to it
+  std::shared_ptr<Navigation> nav_;
+};
+
 }  // namespace
 
 void installRooms(rt::BehaviourRegistry& registry, GameContext& context) {
@@ -52,15 +85,7 @@ void installRooms(rt::BehaviourRegistry& registry, GameContext& context) {
   installTowerMap(registry);
   context.sceneChecks.push_back(checkRoomScenes);
   auto nav = std::make_shared<Navigation>(*host);
-  context.hooks.roomEntry = [nav, host](Ads&, int frame) { nav->enterRoom(frame); };
-  context.hooks.Right_btnFun = [nav, host](Ads&) {
-    rt::Event e;
-    nav->Right_btnFun(e);
-  };
-  context.hooks.Left_btnFun = [nav, host](Ads&) {
-    rt::Event e;
-    nav->Left_btnFun(e);
-  };
+  context.ports.rooms = std::make_shared<RoomsForShell>(host, nav);
 }
 
 }  // namespace game::rooms

@@ -1,6 +1,6 @@
 #include "services/cross_promotion.h"
 
-#include "services/settings.h"
+#include "settings/settings.h"
 #include "shell/ads.h"
 
 namespace game::services {

@@ -25,8 +25,7 @@ void installServices(rt::BehaviourRegistry& registry, GameContext& context) {
   registry.add("BreakAnimation", behaviour<BreakAnimation>({}, std::ref(context)));
   registry.add("WalkthroughDialog", behaviour<WalkthroughDialog>({"vid_Btn", "vidNo_Btn"}, offer));
   registry.add("CrossPromotion", behaviour<CrossPromotion>({"store"}, std::ref(context)));
-  context.hooks.walk_fun = [offer](Ads&) { offer->walk_fun(); };
-  context.hooks.onRewardedVideoClosed = [offer](Ads&, const rt::AdEvent& e) { offer->onRewardedVideoClosed(e); };
+  context.ports.walkthrough = offer;
 }
 
 }  // namespace game::services

@@ -1,6 +1,6 @@
 // Adverts, the walkthrough offer and the store links plugged into the game: the behaviour classes
-// of the advert break, the walkthrough dialog and the cross-promotion clip, and the shell's hooks
-// for the walk button and a closed rewarded video.
+// of the advert break, the walkthrough dialog and the cross-promotion clip, and the shell's
+// walkthrough port (the walk button and a closed rewarded video).
 #pragma once
 #include "runtime/symbol.h"
 #include "shell/game_context.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "services/settings.h"
+#include "settings/settings.h"
 #include "shell/ads.h"
 #include "state/my_var.h"
 

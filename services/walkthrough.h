@@ -48,15 +48,16 @@ class WalkthroughTable {
 // `problem` says why the page opens without one.
 std::string walkthroughAddress(const rt::Browser* browser, const std::string& page, std::string* problem = nullptr);
 
-class Walkthrough {
+// The walkthrough offer: the shell's WalkthroughPort.
+class Walkthrough : public WalkthroughPort {
  public:
   explicit Walkthrough(GameContext& context) : context_(context) {}
-  void walk_fun();       // the walk button
+  void walk_fun() override;  // the walk button
   void videocall_Fun();  // the dialog's yes
   void videoNo_Fun();    // the dialog's no
   void playVideo();      // acts on the answer
   void playnofun();      // closes the dialog, without sound
-  void onRewardedVideoClosed(const rt::AdEvent& e);
+  void onRewardedVideoClosed(const rt::AdEvent& e) override;
 
  private:
   void openPage();

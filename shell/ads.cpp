@@ -4,6 +4,10 @@
 
 #include "runtime/button.h"
 #include "shell/busy_sign.h"
+#include "shell/connectivity.h"
+#include "shell/lifecycle.h"
+#include "shell/menus.h"
+#include "shell/play_clock.h"
 #include "state/my_var.h"
 
 namespace game {
@@ -11,13 +15,13 @@ namespace game {
 Ads::Ads(rt::Runtime& runtime, const rt::Symbol& symbol, GameContext& context)
     : rt::Clip(runtime, symbol), context_(context) {
   context_.ads = this;
-  // 1. The screens' scripts. Frame 12 has none: nothing leads there.
+  // The screens' scripts. Frame 12 has none: nothing leads there.
   addFrameScript(kIntroFrame, [this] { frameIntro(); });
   addFrameScript(kTitleFrame, [this] { frameTitle(); });
   addFrameScript(kInstructionsFrame, [this] { frameInstructions(); });
   for (int f = kFirstRoomFrame; f <= kLastRoomFrame; ++f) addFrameScript(f, [this, f] { frameRoom(f); });
   addFrameScript(kEndFrame, [this] { frameEnd(); });
-  // 2, 3. The outside services, before any screen shows.
+  // The advertising and rating services, before any screen shows.
   setUpAdverts();
   setUpRating();
   busySign_ = std::make_unique<BusySign>(runtime, *this);
@@ -51,7 +55,7 @@ void Ads::arm(rt::DisplayObject* o, rt::EventType type, std::function<void()> fn
 }
 
 void Ads::frameIntro() {
-  // 1. The network as it is now, for the developers' trace.
+  // The network as it is now, for the developers' trace.
   hasWifi = hasMobile = false;
   if (auto* popUp = child("popUp")) popUp->visible = false;
   if (rt::NetworkInfo* net = context_.services.network; net && net->supported()) {
@@ -60,105 +64,91 @@ void Ads::frameIntro() {
   } else {
     context_.trace("network information is not supported here");
   }
-  // 2, 3. The connection check now and on every change of the network.
-  if (context_.hooks.connectionCheck) context_.hooks.connectionCheck(*this);
+  // The connection check now and on every change of the network.
+  context_.connection->isConnectionOn(*this);
   rt::Application* app = context_.services.app;
   if (app && !networkListener_) {
     networkListener_ = app->listen(rt::AppEvent::NetworkChange, [this](const std::string&) {
-      if (context_.hooks.connectionCheck) context_.hooks.connectionCheck(*this);
+      context_.connection->isConnectionOn(*this);
     });
   }
-  // 4. The root never advances by itself.
+  // The root never advances by itself.
   stop();
-  // 5. Stage scaling (stretch both axes, top-left, single touch points) is the frontend's, always.
-  // 6.
+  // Stage scaling (stretch both axes, top-left, single touch points) is the frontend's, always.
+  // No game is running, paused, finished or in the background yet; the advert countdown is at 0.
   gametimePause = gameStatus = timedeactive = gametimeStart = false;
   timeCnt = 0;
-  // 7, 8. The lifecycle handlers: the stage's activate everywhere, the rest on "ARM" only.
+  // The lifecycle handlers: the stage's activate everywhere, the rest on "ARM" only.
   if (app && !activateListener_) {
     activateListener_ = app->listen(rt::AppEvent::StageActivate, [this](const std::string&) {
-      if (context_.hooks.onResume) context_.hooks.onResume(*this);
+      onResume(*this);
     });
     if (app->cpuArchitecture() == "ARM") {
       appActivateListener_ = app->listen(rt::AppEvent::Activate, [this](const std::string&) {
-        if (context_.hooks.handleActivate) context_.hooks.handleActivate(*this);
+        handleActivate(*this);
       });
       deactivateListener_ = app->listen(rt::AppEvent::Deactivate, [this](const std::string&) {
-        if (context_.hooks.handleDeactivate) context_.hooks.handleDeactivate(*this);
+        handleDeactivate(*this);
       });
       keyListener_ = app->listen(rt::AppEvent::KeyDown, [this](const std::string& key) {
-        if (context_.hooks.handleKeys) context_.hooks.handleKeys(*this, key);
+        handleKeys(*this, key);
       });
     }
   }
-  // 9.
+  // Sound on, no arrow targets, no score, the first-entry setup still to run.
   ef_mut = false;
   Rstr = Tstr = "";
   score = timerunss = 0;
   once = false;
-  if (context_.hooks.resetInventory) context_.hooks.resetInventory(*this);
+  context_.ports.inventory->resetInventory();
 }
 
 void Ads::resetvaribl() {
   score = 0;
   timerunss = 0;
   once = false;
-  if (context_.hooks.resetInventory) context_.hooks.resetInventory(*this);
+  context_.ports.inventory->resetInventory();
 }
 
 void Ads::coomonfunscalls() {
   if (once) return;
-  // 1.
+  // Input on, and the black covers of the screen change hidden.
   EnabledFunc();
   for (const char* cover : {"BlackTween", "BlackTween1"})
     if (auto* o = child(cover)) o->visible = false;
   once = true;
-  // 2. The music, created once per run.
+  // The music, created once per run.
   bgSndObj = true;
   if (!ef_mut) startMusic();
-  // 3. The play clock.
+  // The play clock.
   if (gid) runtime_->clearTimer(gid);
-  gid = runtime_->setInterval(1000, [this] {
-    if (context_.hooks.gametimer) context_.hooks.gametimer(*this);
-  });
-  // 4, 5. The room controls.
+  gid = runtime_->setInterval(1000, [this] { gametimer(*this); });
+  // The room controls: buttons outside keyboard focus, and their presses.
   for (const char* name : {"Right_btn", "Left_btn", "Down_btn", "pannals", "menubtn"}) {
     if (auto* o = child(name)) {
       o->buttonMode = true;
       o->tabEnabled = false;
     }
   }
-  arm(child("menubtn"), rt::EventType::Press, [this] {
-    if (context_.hooks.menubtnFun) context_.hooks.menubtnFun(*this);
-  });
-  arm(child("Right_btn"), rt::EventType::Press, [this] {
-    if (context_.hooks.Right_btnFun) context_.hooks.Right_btnFun(*this);
-  });
-  arm(child("Left_btn"), rt::EventType::Press, [this] {
-    if (context_.hooks.Left_btnFun) context_.hooks.Left_btnFun(*this);
-  });
+  arm(child("menubtn"), rt::EventType::Press, [this] { menubtnFun(*this); });
+  arm(child("Right_btn"), rt::EventType::Press, [this] { context_.ports.rooms->Right_btnFun(); });
+  arm(child("Left_btn"), rt::EventType::Press, [this] { context_.ports.rooms->Left_btnFun(); });
   // The root's Down_btn only clicks: closing a spot is the down-button clip's.
   arm(child("Down_btn"), rt::EventType::Press, [this] { playSound("Button"); });
   if (auto* menu = child("menubg")) arm(menu->child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
-  // 6. No caption.
+  // No caption.
   if (auto* ntxt = child("ntxt"); ntxt && ntxt->asClip()) ntxt->asClip()->gotoAndStop("end");
-  // 7.
-  if (context_.hooks.inventrys) context_.hooks.inventrys(*this);
-  // 8.
+  // The inventory's item children, the banner, then the held items laid out on the strip.
+  context_.ports.inventory->inventrys();
   showSmartBanner();
-  // 9.
-  if (context_.hooks.layoutInventory) context_.hooks.layoutInventory(*this);
-  // 10. The walkthrough dialog waits hidden.
+  context_.ports.inventory->layoutInventory();
+  // The walkthrough dialog waits hidden.
   if (auto* dialog = child("watch_vid")) dialog->visible = false;
-  arm(child("walk_btn"), rt::EventType::Tap, [this] {
-    if (context_.hooks.walk_fun) context_.hooks.walk_fun(*this);
-  });
-  // 11. The in-game menu's buttons.
+  arm(child("walk_btn"), rt::EventType::Tap, [this] { context_.ports.walkthrough->walk_fun(); });
+  // The in-game menu's buttons.
   if (auto* menu = child("menubg")) {
     arm(menu->child("more_btn"), rt::EventType::Tap, [this] { inst_fun(); });
-    arm(menu->child("hm_btn"), rt::EventType::Tap, [this] {
-      if (context_.hooks.mg_btn) context_.hooks.mg_btn(*this);
-    });
+    arm(menu->child("hm_btn"), rt::EventType::Tap, [this] { mg_btn(*this); });
   }
 }
 

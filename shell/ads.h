@@ -4,8 +4,9 @@
 //
 // Split by subject: ads.cpp (construction, start-up, input lock, first-entry setup), screens.cpp
 // (title, instructions, new game, start play, continue, room frames), sound.cpp, adverts.cpp,
-// rating.cpp. Later subsystems plug in through ShellHooks (game_context.h): the shell calls each
-// hook where its screen flow calls that operation, and does nothing there while it is unset.
+// rating.cpp. The shell calls its own parts (play clock, menus, end page, connectivity, lifecycle)
+// directly, and the subsystems above it through their ports (ports.h), which the composition root
+// sets before the game starts.
 #pragma once
 #include <memory>
 #include <string>

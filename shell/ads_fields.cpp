@@ -90,7 +90,7 @@ void loadFun(Ads& ads, rt::Store& store) {
   // What the record lost and its other fields imply is rebuilt from them.
   GameContext& context = ads.context();
   if (!report.unusable.empty() && context.runtime) {
-    const RepairData data = repairData(context.itemLinks, context.runtime->library(), ads.symbol().name);
+    const RepairData data = repairData(context.ports, context.itemLinks, context.runtime->library(), ads.symbol().name);
     for (const std::string& problem : data.problems) context.trace("save record: " + problem);
     repairRecord(data, store, report);
   }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "services/settings.h"
+#include "settings/settings.h"
 #include "shell/ads.h"
 #include "state/my_var.h"
 
@@ -45,8 +45,7 @@ void Ads::onAdvertEvent(const rt::AdEvent& e) {
     case K::Dismissed: onScreenDismissed(e); break;
     case K::RewardedClosed:
       // The walkthrough offer owns what a closed video means.
-      if (context_.hooks.onRewardedVideoClosed) context_.hooks.onRewardedVideoClosed(*this, e);
-      else context_.trace("adverts: rewarded video closed");
+      context_.ports.walkthrough->onRewardedVideoClosed(e);
       break;
     case K::Rewarded: break;  // the page opens on closing, reward or not
     default: context_.trace(std::string("adverts: ") + kindOf(e)); break;
@@ -54,19 +53,19 @@ void Ads::onAdvertEvent(const rt::AdEvent& e) {
 }
 
 void Ads::onFailedReceiveAd(const rt::AdEvent& e) {
-  // 1.
+  // The failure, for the developers' trace.
   context_.trace("adverts: failed to receive (" + e.type + ": " + e.reason + (e.interstitial ? ", interstitial" : "") +
                  (e.rewarded ? ", rewarded video" : "") + ")");
-  // 2. Each retry is asked for here, on the service's own failure event, so a service that
+  // A failed interstitial is loaded again; a failed banner's type is shown in `ftxt`. Each retry is asked for here, on the service's own failure event, so a service that
   // fails everything sets the pace itself and never makes the game spin.
   if (e.interstitial) {
     preloadInterstitialAd();
   } else if (auto* ftxt = child("ftxt"); ftxt && ftxt->asTextField()) {
     ftxt->asTextField()->setText(e.type);
   }
-  // 3.
+  // A failed rewarded video is loaded again, until a watched one has opened the walkthrough for good.
   if (!MyVar::screenDismiss && e.rewarded) preloadRewardedVideoAd();
-  // 4. During play a failed banner falls back to the standard size.
+  // During play a failed banner falls back to the standard size.
   if (e.type == "FAILED_TO_RECEIVE_AD" && gametimeStart) showAdBottomCenter();
 }
 

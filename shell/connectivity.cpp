@@ -9,7 +9,7 @@
 namespace game {
 
 void ConnectionGuard::isConnectionOn(Ads& ads) {
-  // 1, 2. The first active interface means a connection; each inactive one passed clears both.
+  // The first active interface means a connection; each inactive one passed clears both.
   if (rt::NetworkInfo* net = context_.services.network; net && net->supported()) {
     for (const rt::NetworkInterface& i : net->interfaces()) {
       if (i.active) {
@@ -90,7 +90,7 @@ class NetProbe : public rt::Clip {
   NetProbe(rt::Runtime& runtime, const rt::Symbol& symbol, GameContext& context) : rt::Clip(runtime, symbol) {
     addFrameScript(1, [this, &context] {
       stop();
-      if (context.ads && context.hooks.connectionCheck) context.hooks.connectionCheck(*context.ads);
+      if (context.ads) context.connection->isConnectionOn(*context.ads);
     });
   }
 };
@@ -109,7 +109,7 @@ void installConnectivity(rt::BehaviourRegistry& registry, GameContext& context) 
                                            return std::make_shared<NetProbe>(runtime, symbol, *c);
                                          },
                                          {}});
-  context.hooks.connectionCheck = [guard](Ads& ads) { guard->isConnectionOn(ads); };
+  context.connection = guard;
 }
 
 }  // namespace game

@@ -32,7 +32,7 @@ class ConnectionGuard : public std::enable_shared_from_this<ConnectionGuard> {
 };
 
 // Registers "ConnectionPopup" (arms `okBtn`) and "NetProbe" (checks the connection on its frame 1),
-// and the shell's connection-check hook.
+// and the guard the shell's screens check the connection with (GameContext::connection).
 void installConnectivity(rt::BehaviourRegistry& registry, GameContext& context);
 
 }  // namespace game

@@ -37,6 +37,4 @@ void endPage(Ads& ads) {
   }
 }
 
-void installEndPage(GameContext& context) { context.hooks.endPage = [](Ads& ads) { endPage(ads); }; }
-
 }  // namespace game

@@ -11,6 +11,4 @@ class Ads;
 // `again_btn` leads to the shell's `playNow`.
 void endPage(Ads& ads);
 
-void installEndPage(GameContext& context);
-
 }  // namespace game

@@ -5,8 +5,14 @@
 
 #include "runtime/scene_loader.h"
 #include "shell/ads.h"
+#include "shell/connectivity.h"
+#include "shell/credits.h"
+#include "shell/hover.h"
 #include "shell/intro.h"
-#include "shell/subsystems.h"
+#include "shell/item_chain.h"
+#include "shell/lifecycle.h"
+#include "shell/menus.h"
+#include "shell/quit_button.h"
 #include "state/my_var.h"
 
 namespace game {
@@ -15,7 +21,8 @@ struct GameState {
   GameContext context;
 };
 
-Game::Game(rt::Services services) : services_(services), state_(std::make_unique<GameState>()) {
+Game::Game(rt::Services services, Install install)
+    : services_(services), install_(std::move(install)), state_(std::make_unique<GameState>()) {
   state_->context.services = services_;
   // The save store is opened once, at program start, and held by MyVar.
   MyVar::reset_fun();
@@ -56,7 +63,24 @@ rt::BehaviourRegistry Game::behaviours() {
                            return std::make_shared<Intro>(runtime, symbol, context);
                          },
                          {"bar"}});
-  installSubsystems(registry, context);
+  // The shell's own parts.
+  installHover(registry);
+  installMenus(registry, context);
+  installCredits(registry);
+  installQuitButton(registry, context);
+  installLifecycle(context);
+  installConnectivity(registry, context);
+  // The subsystems above the shell, and the ports the shell calls in them.
+  if (install_) install_(registry, context);
+  // Last, once every subsystem has said what it takes and gives: the chain from the first item to
+  // the last has no hole.
+  context.sceneChecks.push_back([&context](const rt::SymbolLibrary&) {
+    const std::vector<std::string> problems = itemChainProblems(context.itemLinks);
+    if (problems.empty()) return;
+    std::string message = "scenes: the item chain has holes:";
+    for (const std::string& p : problems) message += "\n  " + p;
+    throw rt::SceneError(message);
+  });
   return registry;
 }
 
@@ -74,6 +98,12 @@ std::unique_ptr<rt::Runtime> Game::buildRuntime(rt::SymbolLibrary library) {
 
 void Game::start(rt::Runtime& runtime) {
   state_->context.runtime = &runtime;
+  if (const std::vector<std::string> missing = state_->context.ports.missing(); !missing.empty()) {
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    throw MissingPortError("game: not set before the game started: the " + names +
+                           (missing.size() == 1 ? " port" : " ports"));
+  }
   if (!MyVar::so) runtime.trace("store: not supported here; no game is saved and continue is never offered");
   // Bad scene data stops the game here, with the file and symbol named, rather than mid-play.
   for (const auto& check : state_->context.sceneChecks) check(runtime.library());

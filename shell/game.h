@@ -1,7 +1,9 @@
 // The game as the executables see it: the behaviour classes it registers, the scene folder it
-// reads and the root it starts. app/ wires the platform's services in and drives the runtime.
+// reads and the root it starts. The programs wire the platform's services in, hand it the
+// composition root's install (composition/subsystems.h) and drive the runtime.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "runtime/runtime.h"
@@ -18,7 +20,9 @@ struct GameContext;
 
 class Game {
  public:
-  explicit Game(rt::Services services);
+  // Installs the subsystems above the shell and sets the ports the shell calls.
+  using Install = std::function<void(rt::BehaviourRegistry&, GameContext&)>;
+  Game(rt::Services services, Install install);
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
@@ -31,20 +35,22 @@ class Game {
   // The same from scenes loaded before (by a game that ran earlier in this process), checked
   // against this game's behaviours: starting again need not read every file again.
   std::unique_ptr<rt::Runtime> buildRuntime(rt::SymbolLibrary library);
-  // Runs the subsystems' checks of the loaded scenes (rt::SceneError on bad data), then builds
-  // the root clip `Ads` on `runtime` and enters its frame 1 (the intro).
+  // Refuses a game whose install left a port unset (MissingPortError naming it), runs the
+  // subsystems' checks of the loaded scenes (rt::SceneError on bad data), then builds the root
+  // clip `Ads` on `runtime` and enters its frame 1 (the intro).
   void start(rt::Runtime& runtime);
   // The application ends normally: the store's held writes are flushed.
   void shutdown();
 
   const rt::Services& services() const { return services_; }
   GameState& state();
-  // The runtime, services and shell hooks every part of the game reaches; the subsystems have
-  // filled the hooks once behaviours() has run.
+  // The runtime, services and ports every part of the game reaches; the install has set the ports
+  // once behaviours() has run.
   GameContext& context();
 
  private:
   rt::Services services_;
+  Install install_;
   std::unique_ptr<GameState> state_;
 };
 

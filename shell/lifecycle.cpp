@@ -28,7 +28,7 @@ void save(Ads& ads) {
 // finished. The record saved before the door stays, and continuing there opens the door again.
 bool doorOpening(const Ads& ads) { return MyVar::open14 && !ads.gameStatus; }
 
-// Listens for the application's end for as long as the game's hooks live.
+// Listens for the application's end for as long as the game lives.
 class ExitListener {
  public:
   explicit ExitListener(GameContext& context) : app_(context.services.app) {
@@ -94,10 +94,6 @@ void saveBeforeExit(Ads& ads) {
 }
 
 void installLifecycle(GameContext& context) {
-  context.hooks.handleActivate = [](Ads& ads) { handleActivate(ads); };
-  context.hooks.handleDeactivate = [](Ads& ads) { handleDeactivate(ads); };
-  context.hooks.handleKeys = [](Ads& ads, const std::string& key) { handleKeys(ads, key); };
-  context.hooks.onResume = [](Ads& ads) { onResume(ads); };
   // The end of the application is heard on every platform.
   context.keptForTheGame.push_back(std::make_shared<ExitListener>(context));
 }

@@ -26,6 +26,7 @@ void soundFun_new(Ads& ads);      // the music again, if play may sound now
 // opening) is not.
 void saveBeforeExit(Ads& ads);
 
+// Saves the game when the application is about to end, for as long as the game lives.
 void installLifecycle(GameContext& context);
 
 }  // namespace game

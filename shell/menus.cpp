@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "inventory/inventory.h"
-#include "rooms/tower_map.h"
 #include "shell/ads.h"
 #include "state/my_var.h"
 #include "shell/ads_fields.h"
@@ -13,7 +11,7 @@ namespace game {
 namespace {
 
 void deselect(Ads& ads) {
-  if (const auto& inventory = ads.context().inventory) inventory->panMdFun();
+  ads.context().ports.inventory->panMdFun();
 }
 
 void clearTimer(Ads& ads, rt::TimerId& id) {
@@ -62,19 +60,19 @@ class InstructionsButton : public rt::Clip {
 // button slides it up.
 class TowerMapButton : public rt::Clip {
  public:
-  TowerMapButton(rt::Runtime& runtime, const rt::Symbol& symbol, bool opens) : rt::Clip(runtime, symbol) {
-    addFrameScript(1, [this, opens] {
+  TowerMapButton(rt::Runtime& runtime, const rt::Symbol& symbol, GameContext& context, bool opens)
+      : rt::Clip(runtime, symbol) {
+    addFrameScript(1, [this, &context, opens] {
       stop();
       tabEnabled = false;
       rt::Ref<rt::DisplayObject> self(this);
-      armTap(child("mc"), [self, opens] {
+      armTap(child("mc"), [self, &context, opens] {
         rt::DisplayObject* button = self.get();
         rt::DisplayObject* map = nullptr;
         for (rt::DisplayObject* o = button; o && !map; o = o->parent())
           map = o->name == "towermap" ? o : o->child("towermap");
         if (!map) return;
-        if (auto* drawn = dynamic_cast<rooms::TowerMap*>(map); drawn && opens)
-          drawn->draw(MyVar::ZoomCount, rooms::visitedRooms(MyVar::so));
+        if (opens) context.ports.rooms->drawTowerMap(*map);
         slideTo(*map, opens ? kMenuShownY : kMenuHiddenY);
       });
     });
@@ -160,17 +158,14 @@ void installMenus(rt::BehaviourRegistry& registry, GameContext& context) {
     };
   };
   registry.add("InsOpen", rt::Behaviour{insButton(kMenuShownY), {"mc"}});
-  auto mapButton = [](bool opens) {
-    return [opens](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
-      return std::make_shared<TowerMapButton>(runtime, symbol, opens);
+  auto mapButton = [c](bool opens) {
+    return [c, opens](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
+      return std::make_shared<TowerMapButton>(runtime, symbol, *c, opens);
     };
   };
   registry.add("TowerMapOpen", rt::Behaviour{mapButton(true), {"mc"}});
   registry.add("TowerMapClose", rt::Behaviour{mapButton(false), {"mc"}});
   registry.add("InsClose", rt::Behaviour{insButton(kMenuHiddenY), {"mc"}});
-  context.hooks.menubtnFun = [](Ads& ads) { menubtnFun(ads); };
-  context.hooks.mg_btn = [](Ads& ads) { mg_btn(ads); };
-  context.hooks.titleMenu = [](Ads& ads) { menubtnFun1(ads); };
 }
 
 }  // namespace game

@@ -30,8 +30,8 @@ void closeTitleMenu(Ads& ads);
 // button's ancestors and their children, or nullptr.
 rt::DisplayObject* overlayOf(rt::DisplayObject& button);
 
-// The menus' behaviour classes ("InGameMenu", "TitleMenu", "InsOpen", "InsClose") and the hooks
-// the screens call.
+// The menus' behaviour classes ("InGameMenu", "TitleMenu", "InsOpen", "InsClose", "TowerMapOpen",
+// "TowerMapClose").
 void installMenus(rt::BehaviourRegistry& registry, GameContext& context);
 
 }  // namespace game

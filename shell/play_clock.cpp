@@ -28,6 +28,4 @@ void gametimer(Ads& ads) {
     txt->asTextField()->setText(ads.min + ":" + ads.sec);
 }
 
-void installPlayClock(GameContext& context) { context.hooks.gametimer = [](Ads& ads) { gametimer(ads); }; }
-
 }  // namespace game

@@ -21,6 +21,4 @@ bool clockCounts(const Ads& ads);
 // One tick of the 1000 ms interval `gid` (`gametimer`).
 void gametimer(Ads& ads);
 
-void installPlayClock(GameContext& context);
-
 }  // namespace game

@@ -1,5 +1,5 @@
 // The rating prompt's set-up, the rate buttons and the more-games page.
-#include "services/settings.h"
+#include "settings/settings.h"
 #include "shell/ads.h"
 
 namespace game {

@@ -5,8 +5,6 @@
 #include <map>
 #include <set>
 
-#include "inventory/item_table.h"
-#include "rooms/scene_index.h"
 #include "state/my_var.h"
 
 namespace game {
@@ -21,6 +19,18 @@ bool isProgressFlag(std::string_view name) {
 bool flagSet(const std::string& name) {
   const bool* f = MyVar::flag(name);
   return f && *f;
+}
+
+using Item = InventoryPort::Item;
+
+const Item* itemByFlag(const RepairData& data, std::string_view flag) {
+  auto it = std::find_if(data.items.begin(), data.items.end(), [&](const Item& i) { return i.flag == flag; });
+  return it == data.items.end() ? nullptr : &*it;
+}
+
+const Item* itemByNumber(const RepairData& data, int number) {
+  auto it = std::find_if(data.items.begin(), data.items.end(), [&](const Item& i) { return i.number == number; });
+  return it == data.items.end() ? nullptr : &*it;
 }
 
 bool allSet(const AllFlags& when) { return !when.empty() && std::all_of(when.begin(), when.end(), flagSet); }
@@ -153,7 +163,7 @@ class FlagInference {
 
   std::string evidenceFor(const std::string& f) const {
     // Its item's pick-up: the item is held, or one of its uses is done.
-    if (const inv::Item* item = inv::itemByFlag(f)) {
+    if (const Item* item = itemByFlag(data_, f)) {
       const int n = item->number;
       if (arrayKnown_ && inArray_.count(n)) return "item " + std::to_string(n) + " is in the inventory";
       if (auto it = spends_.forGood.find(n); it != spends_.forGood.end())
@@ -164,7 +174,7 @@ class FlagInference {
     // A use that finishes an item: the item was picked up and is gone, and nothing else took it.
     if (arrayKnown_)
       for (const auto& [n, conditions] : spends_.forGood) {
-        const inv::Item* item = inv::itemByNumber(n);
+        const Item* item = itemByNumber(data_, n);
         if (!item || inArray_.count(n) || !knownSet(std::string(item->flag))) continue;
         if (std::any_of(conditions.begin(), conditions.end(), [&](const AllFlags& c) { return conditionKnownMet(c); }))
           continue;
@@ -220,16 +230,15 @@ class FlagInference {
 
 }  // namespace
 
-RepairData repairData(const std::vector<ItemLink>& links, const rt::SymbolLibrary& library,
+RepairData repairData(const Ports& ports, const std::vector<ItemLink>& links, const rt::SymbolLibrary& library,
                       const std::string& rootSymbol) {
   RepairData data;
+  data.items = ports.inventory->items();
   for (ItemLink link : links) {
     std::vector<SpotChange> placed;
     for (SpotChange c : link.spots) {
       if (c.list == 0) {
-        std::set<int> lists;
-        for (const rooms::InstancePlace& p : rooms::findInstance(library, rootSymbol, link.source))
-          if (p.room && p.spot) lists.insert(p.room->spotList);
+        const std::set<int> lists = ports.rooms->spotListsHolding(library, rootSymbol, link.source);
         if (lists.size() != 1) {
           data.problems.push_back(link.source + " retires or adds spot " + std::to_string(c.spot) + " but stands in " +
                                   std::to_string(lists.size()) + " rooms' close-up views");
@@ -248,7 +257,7 @@ RepairData repairData(const std::vector<ItemLink>& links, const rt::SymbolLibrar
 std::vector<int> impliedInventory(const RepairData& data, const std::vector<int>& order) {
   const auto spends = spendsByItem(data);
   std::set<int> held;
-  for (const inv::Item& item : inv::kItems)
+  for (const Item& item : data.items)
     if (flagSet(std::string(item.flag)) && !outOfInventory(item.number, spends)) held.insert(item.number);
   std::vector<int> out;
   for (int n : order)

@@ -19,17 +19,20 @@
 #include "runtime/services/store.h"
 #include "runtime/symbol.h"
 #include "shell/item_chain.h"
+#include "shell/ports.h"
 #include "state/save_record.h"
 
 namespace game {
 
 // The item chain with every spot change placed in the spot list it works on.
 struct RepairData {
+  std::vector<InventoryPort::Item> items;  // the item table, as the inventory gives it
   std::vector<ItemLink> links;  // SpotChange::list is never 0 here
   std::vector<std::string> problems;  // spot changes no list could be found for
 };
-// Places each link's own-controller spot changes by where its source stands in the scenes.
-RepairData repairData(const std::vector<ItemLink>& links, const rt::SymbolLibrary& library,
+// Places each link's own-controller spot changes by where its source stands in the scenes, as the
+// rooms' port finds it.
+RepairData repairData(const Ports& ports, const std::vector<ItemLink>& links, const rt::SymbolLibrary& library,
                       const std::string& rootSymbol);
 
 // Rebuilds, in MyVar, what `report` names as unusable and the rest of the record implies, and notes

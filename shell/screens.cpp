@@ -2,6 +2,8 @@
 // play, continue, the room frames and the end page.
 #include "shell/ads.h"
 #include "shell/ads_fields.h"
+#include "shell/end_page.h"
+#include "shell/menus.h"
 #include "state/my_var.h"
 #include "state/save_record.h"
 
@@ -30,9 +32,7 @@ void Ads::frameTitle() {
       load->buttonMode = false;
     }
   }
-  arm(child("menubtn1"), rt::EventType::Press, [this] {
-    if (context_.hooks.titleMenu) context_.hooks.titleMenu(*this);
-  });
+  arm(child("menubtn1"), rt::EventType::Press, [this] { menubtnFun1(*this); });
   if (auto* menu = child("menubg1")) {
     arm(menu->child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
     arm(menu->child("more_btn"), rt::EventType::Tap, [this] { inst_fun(); });
@@ -58,9 +58,7 @@ void Ads::frameInstructions() {
   stop();
   arm(child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
   EnabledFunc();
-  arm(child("menubtn1"), rt::EventType::Press, [this] {
-    if (context_.hooks.titleMenu) context_.hooks.titleMenu(*this);
-  });
+  arm(child("menubtn1"), rt::EventType::Press, [this] { menubtnFun1(*this); });
   arm(child("more_btn"), rt::EventType::Tap, [this] { inst_fun(); });
   if (auto* next = child("next_btn")) {
     next->buttonMode = true;
@@ -115,25 +113,14 @@ void Ads::playNow() {
 }
 
 void Ads::frameRoom(int frame) {
-  if (context_.hooks.roomEntry) {
-    context_.hooks.roomEntry(*this, frame);
-  } else {
-    // Without the rooms subsystem a room frame still does the shell's part of room entry.
-    stop();
-    if (frame == kFirstRoomFrame) {
-      arm(child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
-      coomonfunscalls();
-    }
-    recordRoom(frame, symbol().labelOf(frame));
-    coomonfunscalls();
-  }
+  context_.ports.rooms->roomEntry(frame);
   wireSoundToggles();
 }
 
 void Ads::frameEnd() {
   stop();
   arm(child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
-  if (context_.hooks.endPage) context_.hooks.endPage(*this);
+  endPage(*this);
 }
 
 }  // namespace game

@@ -12,13 +12,14 @@
 
 #include "app/script/runner.h"
 #include "app/script/script.h"
+#include "composition/subsystems.h"
 #include "platform/late_host.h"
 #include "platform/local_ads.h"
 #include "platform/local_rating.h"
 #include "platform/replay_recorder.h"
 #include "platform/browser_sdl.h"
 #include "platform/sdl_screenshot.h"
-#include "services/settings.h"
+#include "settings/settings.h"
 #include "platform/store_sqlite.h"
 #include "runtime/scene_loader.h"
 #include "shell/ads.h"
@@ -173,7 +174,7 @@ void startGame(Context& ctx, GameRun& run) {
   ctx.audio = &run.audio;
   ctx.overlays = {run.rating.get(), run.ads.get()};  // the rating dialog stands above an advert
 
-  run.game = std::make_unique<game::Game>(s);
+  run.game = std::make_unique<game::Game>(s, game::installSubsystems);
   try {
     const std::filesystem::path folder = scenesToPlay();
     if (run.scenes && run.scenesFolder == folder) {

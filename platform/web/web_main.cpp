@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "composition/subsystems.h"
 #include "platform/late_host.h"
 #include "platform/local_ads.h"
 #include "platform/local_rating.h"
@@ -19,7 +20,7 @@
 #include "platform/web/web_services.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_loader.h"
-#include "services/settings.h"
+#include "settings/settings.h"
 #include "shell/game.h"
 #include "shell/keyboard.h"
 
@@ -298,7 +299,7 @@ int main() {
     services.rating = g.rating.get();
     services.audio = &g.audio;
     services.app = &g.app;
-    g.game = std::make_unique<game::Game>(services);
+    g.game = std::make_unique<game::Game>(services, game::installSubsystems);
     g.runtime = g.game->buildRuntime("/game/scenes");
     g.runtime->setTraceSink(trace);
     g.host.attach(*g.runtime);

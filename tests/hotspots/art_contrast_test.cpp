@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "composition/subsystems.h"
 #include "hotspots/hotspot_table.h"
 #include "inventory/item_table.h"
 #include "runtime/scene_loader.h"
@@ -22,7 +23,7 @@ bool inRoomView(const std::string& symbol) {
 }
 
 TEST(HotspotArt, ItemPicturesStandOutFromTheirTiles) {
-  game::Game game(rt::Services{});
+  game::Game game(rt::Services{}, game::installSubsystems);
   const rt::SymbolLibrary lib = rt::loadScenes(game::scenesFolder(), game.behaviours());
   int tiles = 0;
   for (const auto& [name, symbol] : lib.symbols()) {
@@ -57,7 +58,7 @@ TEST(HotspotArt, ItemPicturesStandOutFromTheirTiles) {
 // In the room views a reward still waiting rests in the room as the item itself: its own picture,
 // no tile, no frame, nothing that looks like a control.
 TEST(HotspotArt, TheRoomsShowEachWaitingRewardAsTheItemItself) {
-  game::Game game(rt::Services{});
+  game::Game game(rt::Services{}, game::installSubsystems);
   const rt::SymbolLibrary lib = rt::loadScenes(game::scenesFolder(), game.behaviours());
   int pictures = 0;
   for (const game::hotspots::HotspotRow& row : game::hotspots::hotspotRows()) {

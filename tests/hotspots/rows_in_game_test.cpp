@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/script/runner.h"
+#include "composition/subsystems.h"
 #include "hotspots/answer.h"
 #include "hotspots/hotspot_table.h"
 #include "rooms/room_table.h"
@@ -28,7 +29,7 @@ struct Place {
 
 Place placeOf(std::string_view name) {
   static const rt::SymbolLibrary lib = [] {
-    Game game(rt::Services{});
+    Game game(rt::Services{}, game::installSubsystems);
     return rt::loadScenes(scenesFolder(), game.behaviours());
   }();
   const auto places = rooms::findInstance(lib, "Ads", name);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "composition/subsystems.h"
 #include "hotspots/scene_check.h"
 #include "runtime/scene_loader.h"
 #include "shell/game.h"
@@ -13,7 +14,7 @@ namespace game::hotspots {
 namespace {
 
 rt::SymbolLibrary gameScenes() {
-  Game game(rt::Services{});
+  Game game(rt::Services{}, game::installSubsystems);
   return rt::loadScenes(scenesFolder(), game.behaviours());
 }
 

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "composition/subsystems.h"
 #include "platform/sdl_application.h"
 #include "platform/sdl_frontend.h"
 #include "platform/store_sqlite.h"
@@ -72,7 +73,7 @@ TEST(EndSignalChild, PlaysInItsWindowUntilEnded) {
   platform::SdlFrontend frontend(options);
   ASSERT_TRUE(frontend.open());
 
-  game::Game game(services);
+  game::Game game(services, game::installSubsystems);
   std::unique_ptr<rt::Runtime> runtime = game.buildRuntime();
   game.start(*runtime);
   runtime->advance(kIntroMs);

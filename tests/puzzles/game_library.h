@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "composition/subsystems.h"
 #include "runtime/scene_loader.h"
 #include "shell/game.h"
 
@@ -12,7 +13,7 @@ namespace puzzle_art {
 
 inline const rt::SymbolLibrary& library() {
   static const rt::SymbolLibrary lib = [] {
-    game::Game game(rt::Services{});
+    game::Game game(rt::Services{}, game::installSubsystems);
     return rt::loadScenes(game::scenesFolder(), game.behaviours());
   }();
   return lib;

@@ -1,6 +1,7 @@
 // The game refuses to start on rooms that are missing parts, before anything is built.
 #include <gtest/gtest.h>
 
+#include "composition/subsystems.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_loader.h"
 #include "shell/game.h"
@@ -8,7 +9,7 @@
 namespace {
 
 TEST(StartUp, BrokenRoomScenesStopTheGameBeforePlay) {
-  game::Game game(rt::Services{});
+  game::Game game(rt::Services{}, game::installSubsystems);
   rt::BehaviourRegistry behaviours = game.behaviours();
   rt::SymbolLibrary library = rt::loadScenes(game::scenesFolder(), behaviours);
   // The study's controller, drawn with one spot too few.
@@ -27,7 +28,7 @@ TEST(StartUp, BrokenRoomScenesStopTheGameBeforePlay) {
 }
 
 TEST(StartUp, TheGamesOwnScenesPassTheChecks) {
-  game::Game game(rt::Services{});
+  game::Game game(rt::Services{}, game::installSubsystems);
   rt::BehaviourRegistry behaviours = game.behaviours();
   rt::SymbolLibrary library = rt::loadScenes(game::scenesFolder(), behaviours);
   rt::Runtime runtime(std::move(library), std::move(behaviours));

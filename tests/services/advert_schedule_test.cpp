@@ -3,6 +3,7 @@
 // walk button does before and after a video.
 #include <gtest/gtest.h>
 
+#include "composition/subsystems.h"
 #include "platform/late_host.h"
 #include "platform/local_ads.h"
 #include "tests/shell/shell_run.h"
@@ -50,7 +51,7 @@ class AdvertRun {
   void launch() {
     host.detach();
     runtime.reset();
-    game = std::make_unique<game::Game>(services());
+    game = std::make_unique<game::Game>(services(), game::installSubsystems);
     rt::BehaviourRegistry behaviours = game->behaviours();
     rt::SymbolLibrary library = rt::loadScenes(game::scenesFolder(), behaviours);
     runtime = std::make_unique<rt::Runtime>(std::move(library), std::move(behaviours));

@@ -48,9 +48,11 @@ TEST(Continue, LandsOnTheSavedRoomWithItsStateAndSetsTheGameUpThere) {
   ShellRun run;
   List laidOut;
   int setups = 0;
-  run.hooks = [&](game::ShellHooks& h) {
-    h.inventrys = [&](game::Ads&) { ++setups; };
-    h.layoutInventory = [&](game::Ads&) { laidOut = MyVar::array; };
+  run.ports = [&](game::Ports& p) {
+    auto inventory = std::make_shared<shelltest::InventoryStandIn>(p.inventory);
+    inventory->onInventrys = [&] { ++setups; };
+    inventory->onLayout = [&] { laidOut = MyVar::array; };
+    p.inventory = inventory;
   };
   run.toMain();
   run.press("Right_btn");

@@ -1,5 +1,5 @@
 // A headless run of the game's screens with scripted services, real pointer input and the
-// virtual clock. Hooks of later subsystems can be replaced before the root is built.
+// virtual clock. The ports of the subsystems can be replaced before the root is built.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "composition/subsystems.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_loader.h"
 #include "runtime/services/services.h"
@@ -54,8 +55,12 @@ class LoopAudio : public rt::RecordingAudio {
     lastLoops = loops;
     ++loopsStarted;
   }
+  void stopAll() override {
+    rt::RecordingAudio::stopAll();
+    ++stops;
+  }
   double lastStart = -1;
-  int lastLoops = 0, loopsStarted = 0;
+  int lastLoops = 0, loopsStarted = 0, stops = 0;
 };
 
 // An advert service that only notes what it was asked.
@@ -85,18 +90,45 @@ inline constexpr double kFrameMs = 1000.0 / 30;
 // From the start through the intro's wait and its 250 frames, with a little to spare.
 inline constexpr double kIntroMs = 4000 + 250 * kFrameMs + 100;
 
+// The inventory port with some of its operations replaced; the others reach the game's own.
+class InventoryStandIn : public game::InventoryPort {
+ public:
+  explicit InventoryStandIn(std::shared_ptr<game::InventoryPort> real) : real_(std::move(real)) {}
+  std::function<void()> onInventrys, onLayout;
+  void inventrys() override { onInventrys ? onInventrys() : real_->inventrys(); }
+  void layoutInventory() override { onLayout ? onLayout() : real_->layoutInventory(); }
+  void resetInventory() override { real_->resetInventory(); }
+  void panMdFun() override { real_->panMdFun(); }
+  const std::vector<Item>& items() const override { return real_->items(); }
+
+ private:
+  std::shared_ptr<game::InventoryPort> real_;
+};
+
+// The walkthrough port with the walk button's operation replaced.
+class WalkthroughStandIn : public game::WalkthroughPort {
+ public:
+  explicit WalkthroughStandIn(std::shared_ptr<game::WalkthroughPort> real) : real_(std::move(real)) {}
+  std::function<void()> onWalk;
+  void walk_fun() override { onWalk ? onWalk() : real_->walk_fun(); }
+  void onRewardedVideoClosed(const rt::AdEvent& e) override { real_->onRewardedVideoClosed(e); }
+
+ private:
+  std::shared_ptr<game::WalkthroughPort> real_;
+};
+
 class ShellRun {
  public:
-  // Called once the subsystems have filled the hooks, before the root is built.
-  std::function<void(game::ShellHooks&)> hooks;
+  // Called once the subsystems have set the ports, before the root is built.
+  std::function<void(game::Ports&)> ports;
   // Changes the loaded scenes before the runtime is built (a variant of a screen).
   std::function<void(rt::SymbolLibrary&)> tweak;
 
   void launch() {
     runtime.reset();
-    game = std::make_unique<game::Game>(services());
+    game = std::make_unique<game::Game>(services(), game::installSubsystems);
     rt::BehaviourRegistry behaviours = game->behaviours();
-    if (hooks) hooks(game->context().hooks);
+    if (ports) ports(game->context().ports);
     rt::SymbolLibrary library = rt::loadScenes(game::scenesFolder(), behaviours);
     if (tweak) tweak(library);
     runtime = std::make_unique<rt::Runtime>(std::move(library), std::move(behaviours));

@@ -1,6 +1,8 @@
 // Start-up through the intro to the title page, new game and start play, as a player goes.
 #include <algorithm>
 
+#include "composition/subsystems.h"
+#include "shell/menus.h"
 #include "tests/shell/shell_run.h"
 
 namespace {
@@ -95,9 +97,11 @@ TEST(StartUp, ASecondPressOnPlayStartsNoSecondGame) {
 TEST(StartUp, StartPlayEntersTheFirstRoomSetUpOnce) {
   ShellRun run;
   std::vector<std::string> calls;
-  run.hooks = [&](game::ShellHooks& h) {
-    h.inventrys = [&](game::Ads&) { calls.push_back("inventrys"); };
-    h.layoutInventory = [&](game::Ads&) { calls.push_back("layout"); };
+  run.ports = [&](game::Ports& p) {
+    auto inventory = std::make_shared<shelltest::InventoryStandIn>(p.inventory);
+    inventory->onInventrys = [&] { calls.push_back("inventrys"); };
+    inventory->onLayout = [&] { calls.push_back("layout"); };
+    p.inventory = inventory;
   };
   run.toInstructions();
   run.shell().ef_mut = true;  // chosen on an earlier visit: a new game starts with sound on anyway
@@ -142,25 +146,28 @@ TEST(StartUp, StartPlayEntersTheFirstRoomSetUpOnce) {
 
 TEST(StartUp, TheRoomControlsReachTheirOperations) {
   ShellRun run;
-  std::vector<std::string> calls;
-  run.hooks = [&](game::ShellHooks& h) {
-    auto note = [&calls](const char* what) { return [&calls, what](game::Ads&) { calls.push_back(what); }; };
-    h.menubtnFun = note("menu");
-    h.walk_fun = note("walk");
-    h.mg_btn = note("home");
-    h.gametimer = note("tick");
+  int walks = 0;
+  run.ports = [&](game::Ports& p) {
+    auto walkthrough = std::make_shared<shelltest::WalkthroughStandIn>(p.walkthrough);
+    walkthrough->onWalk = [&] { ++walks; };
+    p.walkthrough = walkthrough;
   };
   run.toMain();
-  run.press("menubtn");
+  game::Ads& a = run.shell();
+  const int counted = a.timerunss;
+  run.wait(3000);
+  EXPECT_EQ(a.timerunss, counted + 3) << "one play clock, once a second";
+
   run.press("walk_btn");
-  run.tapOffStage("menubg.hm_btn");
-  EXPECT_EQ(calls, (std::vector<std::string>{"menu", "walk", "home"}));
+  EXPECT_EQ(walks, 1);
+  run.press("menubtn");
+  EXPECT_TRUE(a.gametimePause) << "the menu button opens the in-game menu";
+  run.wait(1000);
+  EXPECT_NEAR(run.at("menubg").y, game::kMenuShownY, 1e-9);
   run.tapOffStage("menubg.more_btn");
   ASSERT_EQ(run.browser.opened.size(), 1u);
-
-  calls.clear();
-  run.wait(3000);
-  EXPECT_EQ(calls, (std::vector<std::string>{"tick", "tick", "tick"})) << "one play clock, once a second";
+  run.tapOffStage("menubg.hm_btn");
+  EXPECT_EQ(run.label(), "playpage") << "the home button leads to the title page";
 }
 
 TEST(StartUp, TheInputLockIsASwitchNotACounter) {
@@ -201,8 +208,6 @@ TEST(StartUp, LifecycleHandlersAreHeardOnlyOnArmAndNotAfterTheRootIsGone) {
   };
   for (const Case& c : {Case{"ARM", true}, Case{"x86", false}}) {
     ShellRun run;
-    int deactivations = 0;
-    run.hooks = [&](game::ShellHooks& h) { h.handleDeactivate = [&](game::Ads&) { ++deactivations; }; };
     run.app.arch = c.arch;
     run.launch();
     EXPECT_EQ(run.app.listening(rt::AppEvent::Activate), c.lifecycle) << c.arch;
@@ -210,8 +215,10 @@ TEST(StartUp, LifecycleHandlersAreHeardOnlyOnArmAndNotAfterTheRootIsGone) {
     EXPECT_EQ(run.app.listening(rt::AppEvent::KeyDown), c.lifecycle) << c.arch;
     EXPECT_TRUE(run.app.listening(rt::AppEvent::StageActivate)) << c.arch;
     EXPECT_TRUE(run.app.listening(rt::AppEvent::NetworkChange)) << c.arch;
+    // A deactivation stops every sound, once.
+    const int stopsBefore = run.audio.stops;
     run.app.emit(rt::AppEvent::Deactivate);
-    EXPECT_EQ(deactivations, c.lifecycle ? 1 : 0) << c.arch;
+    EXPECT_EQ(run.audio.stops - stopsBefore, c.lifecycle ? 1 : 0) << c.arch;
 
     // The application outlives the root: its events must not reach a root that is gone.
     run.runtime.reset();
@@ -226,7 +233,7 @@ TEST(StartUp, LifecycleHandlersAreHeardOnlyOnArmAndNotAfterTheRootIsGone) {
 namespace {
 
 TEST(StartUp, WithoutAnyOutsideServiceTheScreensStillFollowEachOther) {
-  game::Game bare{rt::Services{}};
+  game::Game bare{rt::Services{}, game::installSubsystems};
   rt::BehaviourRegistry behaviours = bare.behaviours();
   auto runtime = std::make_unique<rt::Runtime>(rt::loadScenes(game::scenesFolder(), behaviours), behaviours);
   std::vector<std::string> traces;
@@ -252,6 +259,38 @@ TEST(StartUp, WithoutAnyOutsideServiceTheScreensStillFollowEachOther) {
   EXPECT_EQ(said("adverts: not supported"), 1);
   EXPECT_EQ(said("rating prompt: not supported"), 1);
   runtime.reset();
+}
+
+// A game whose composition forgot a port does not start: the error names what is missing, before
+// any screen is built.
+TEST(StartUp, AGameWithAPortUnsetRefusesToStartNamingIt) {
+  struct Case {
+    std::function<void(game::Ports&)> unset;
+    std::vector<std::string> named, notNamed;
+  };
+  const std::vector<Case> cases = {
+      {[](game::Ports& p) { p.inventory.reset(); }, {"the inventory port"}, {"rooms", "walkthrough"}},
+      {[](game::Ports& p) { p.rooms.reset(); }, {"the rooms port"}, {"inventory", "walkthrough"}},
+      {[](game::Ports& p) { p.walkthrough.reset(); }, {"the walkthrough port"}, {"inventory", "rooms"}},
+      {[](game::Ports& p) { p = {}; }, {"inventory, rooms, walkthrough ports"}, {}},
+  };
+  for (const Case& c : cases) {
+    game::Game forgetful{rt::Services{}, [&c](rt::BehaviourRegistry& registry, game::GameContext& context) {
+                           game::installSubsystems(registry, context);
+                           c.unset(context.ports);
+                         }};
+    rt::BehaviourRegistry behaviours = forgetful.behaviours();
+    rt::Runtime runtime(rt::loadScenes(game::scenesFolder(), behaviours), behaviours);
+    try {
+      forgetful.start(runtime);
+      ADD_FAILURE() << "started without " << c.named.front();
+    } catch (const game::MissingPortError& e) {
+      const std::string message = e.what();
+      for (const std::string& name : c.named) EXPECT_NE(message.find(name), std::string::npos) << message;
+      for (const std::string& name : c.notNamed) EXPECT_EQ(message.find(name), std::string::npos) << message;
+    }
+    EXPECT_EQ(runtime.root(), nullptr) << "no screen is built for a game that cannot run";
+  }
 }
 
 }  // namespace

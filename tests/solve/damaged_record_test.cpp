@@ -74,7 +74,7 @@ class DamagedRecords : public ::testing::Test {
     ASSERT_TRUE(play.enter());
     game::Ads& ads = adsOf(play);
     const game::RepairData data =
-        game::repairData(ads.context().itemLinks, play.context().rt().library(), ads.symbol().name);
+        game::repairData(ads.context().ports, ads.context().itemLinks, play.context().rt().library(), ads.symbol().name);
     ASSERT_EQ(data.problems, std::vector<std::string>{});
     for (const solve::Step& step : solution.steps) {
       for (const std::string& line : step.lines) play.run(line);

@@ -1,5 +1,8 @@
 // Deployment settings: advert unit identifiers, outside pages and the store identifier. Build
-// settings with defaults; a deployment passes -DESCAPE_<NAME>="..." to change one.
+// settings with defaults; a deployment passes -DESCAPE_<NAME>="..." to change one. They depend on
+// nothing and belong to no subsystem: the shell (advert units, the store's rating page), services/
+// (the walkthrough and promotion pages) and the programs read them, so they stand in a folder of
+// their own below all of them rather than in a subsystem the shell may not include.
 //
 // A page setting holds an http or https address, or one of the game's own pages, which ship with
 // it (rt::isOwnPage): the walkthrough built from the solver's solution, and the game's page with
