@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "hotspots/answer.h"
+#include "inventory/answer.h"
 #include "hotspots/hotspots_host.h"
 #include "hotspots/kinds.h"
 #include "hotspots/scene_check.h"
@@ -34,7 +34,7 @@ class GameHotspotsHost : public HotspotsHost {
   }
   rt::Clip* itemClip(int n) override { return context_.inventory ? context_.inventory->itemClip(n) : nullptr; }
   bool anyItemSelected() override {
-    return hotspots::anyItemSelected([this](int n) { return itemClip(n); });
+    return inv::anyItemSelected([this](int n) { return itemClip(n); });
   }
   void coomonremo() override {
     if (context_.inventory) context_.inventory->coomonremo();

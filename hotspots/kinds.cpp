@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "hotspots/answer.h"
+#include "inventory/answer.h"
 #include "runtime/button.h"
 #include "runtime/runtime.h"
 
@@ -131,9 +131,9 @@ void UseItemTarget::mc_fun1() {
 // selected: the row's words on what the target wants. Only drawing and text change.
 void UseItemTarget::answerNotUsed(const HotspotRow& r) {
   const bool wrongItem = host_.anyItemSelected();
-  if (!hotspots::answerNotUsed(child(r.target), child("puff"), parent(), wrongItem, r.needs))
+  if (!inv::answerNotUsed(child(r.target), child("puff"), parent(), wrongItem, r.needs))
     host_.trace("hotspot '" + name + "': its close-up has no answer strip 'say' for \"" +
-                std::string(wrongItem ? kDoesNotFit : r.needs) + "\"");
+                std::string(wrongItem ? inv::kDoesNotFit : r.needs) + "\"");
 }
 
 UseItemTarget::~UseItemTarget() { showHiddenItem(); }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "hotspots/answer.h"
+#include "inventory/answer.h"
 #include "inventory/inventory.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_loader.h"
@@ -140,9 +140,9 @@ void RecipeClip::tapped(const RecipeStep& step) {
 }
 
 void RecipeClip::answerNotUsed(const RecipeStep& step) {
-  const bool wrongItem = game::hotspots::anyItemSelected([this](int n) { return itemClip(n); });
+  const bool wrongItem = inv::anyItemSelected([this](int n) { return itemClip(n); });
   rt::DisplayObject* target = child(step.target);
-  if (!game::hotspots::answerNotUsed(target, target ? target->child("puff") : nullptr, parent(), wrongItem, ""))
+  if (!inv::answerNotUsed(target, target ? target->child("puff") : nullptr, parent(), wrongItem, ""))
     trace(*this, "recipe " + symbol().name + ": the panel has no answer strip 'say'");
 }
 

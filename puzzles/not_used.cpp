@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "hotspots/answer.h"
+#include "inventory/answer.h"
 #include "runtime/runtime.h"
 
 namespace game::puzzles {
 
 void answerNotUsed(PuzzleHost& host, rt::DisplayObject& piece, rt::DisplayObject* target, std::string_view needs) {
-  const bool wrongItem = hotspots::anyItemSelected([&host](int n) { return host.itemClip(n); });
+  const bool wrongItem = inv::anyItemSelected([&host](int n) { return host.itemClip(n); });
   rt::DisplayObject* cloud = target ? target->child("puff") : nullptr;
-  if (hotspots::answerNotUsed(target, cloud, piece.parent(), wrongItem, needs)) return;
+  if (inv::answerNotUsed(target, cloud, piece.parent(), wrongItem, needs)) return;
   if (rt::Runtime* r = piece.runtime())
     r->trace("'" + piece.name + "': its close-up has no answer strip 'say' for a move that did not fit");
 }

@@ -1,5 +1,5 @@
 // A tap on a puzzle's or a set piece's target that brings the wrong item, or none, gets the answer
-// the room hotspots give (hotspots/answer.h). A piece stands in a close-up view, whose answer
+// the room hotspots give (inventory/answer.h). A piece stands in a close-up view, whose answer
 // strip shows the line.
 #pragma once
 #include <string_view>

@@ -10,7 +10,7 @@
 
 #include "app/script/runner.h"
 #include "composition/subsystems.h"
-#include "hotspots/answer.h"
+#include "inventory/answer.h"
 #include "hotspots/hotspot_table.h"
 #include "rooms/room_table.h"
 #include "rooms/scene_index.h"
@@ -274,7 +274,7 @@ void checkAnswers(const HotspotRow& r, bool lastOfGroup) {
   EXPECT_EQ(before["MyVar"], wrong["MyVar"]) << "a tap with the wrong item changed the game's state";
   const std::string view = "root.downclip.dor.m" + std::to_string(placeOf(r.name).spot);
   const std::string target = view + "." + std::string(r.name);
-  for (const auto& [dump, line, puffs] : {std::tuple{&none, r.needs, false}, std::tuple{&wrong, kDoesNotFit, true}}) {
+  for (const auto& [dump, line, puffs] : {std::tuple{&none, r.needs, false}, std::tuple{&wrong, inv::kDoesNotFit, true}}) {
     SCOPED_TRACE(dump == &none ? "nothing selected" : "the wrong item");
     const nlohmann::json* say = node((*dump)["tree"], view + ".say");
     const nlohmann::json* text = node((*dump)["tree"], view + ".say.line");

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "hotspots/answer.h"
+#include "inventory/answer.h"
 #include "puzzles/dial_lock_table.h"
 #include "puzzles/five_piece.h"
 #include "puzzles/fruit_offering.h"
@@ -69,7 +69,7 @@ TEST_P(NotUsedTest, NothingOrTheWrongItemGetsTheAnswerAndChangesNothing) {
   EXPECT_EQ(line(), c.needs) << "nothing selected";
   select(5);
   tap(c.piece, c.target);
-  EXPECT_EQ(line(), game::hotspots::kDoesNotFit);
+  EXPECT_EQ(line(), inv::kDoesNotFit);
   run.wait(60);
   EXPECT_NE(target->x, home) << "the target does not shake";
   run.wait(600);

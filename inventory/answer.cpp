@@ -1,4 +1,4 @@
-#include "hotspots/answer.h"
+#include "inventory/answer.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "runtime/runtime.h"
 #include "runtime/tweens.h"
 
-namespace game::hotspots {
+namespace inv {
 
 namespace {
 
@@ -71,4 +71,4 @@ bool answerNotUsed(rt::DisplayObject* shaken, rt::DisplayObject* cloud, rt::Disp
   return view && say(*view, line);
 }
 
-}  // namespace game::hotspots
+}  // namespace inv

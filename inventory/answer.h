@@ -10,7 +10,7 @@ class Clip;
 class DisplayObject;
 }  // namespace rt
 
-namespace game::hotspots {
+namespace inv {
 
 inline constexpr std::string_view kDoesNotFit = "That doesn't fit here.";
 
@@ -34,4 +34,4 @@ bool anyItemSelected(const std::function<rt::Clip*(int)>& itemClip);
 bool answerNotUsed(rt::DisplayObject* shaken, rt::DisplayObject* cloud, rt::DisplayObject* view, bool wrongItem,
                    std::string_view needs);
 
-}  // namespace game::hotspots
+}  // namespace inv
