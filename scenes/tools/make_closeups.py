@@ -37,7 +37,8 @@ LOW_Y = 370                  # the top of a low sideboard
 # ---- what each close-up shows -------------------------------------------------------------
 # pic: "noto:NAME" (a colour picture), "svg:FILE" (drawn for it, scenes/art/closeup_FILE.svg),
 #      "icon:NAME" (a line glyph in the hit area's colour), "art:FILE" (the room's own picture of it,
-#      scenes/art/FILE.svg), "draw:NAME" (drawn below, in code) or
+#      scenes/art/FILE.svg), "room:" (the room's own drawing of it, scaled), "draw:NAME" (drawn
+#      below, in code) or
 #      "none" (the puzzle placed there draws the object)
 # on: wall (hung on a nail), shelf (a wall shelf), table, low (a sideboard), floor
 # box: the object's picture [x, y, w, h] on the stage
@@ -55,7 +56,7 @@ SCENES = {
     ("f1", 1): dict(pic="draw:bookshelf", on="floor", box=[160, 92, 330, 284],
                     at={"tools_hitted": (372, 110), "sts_taken": (300, 298)}),
     ("f1", 2): dict(pic="draw:bookshelf2", on="floor", box=[160, 92, 330, 284], at={"a1_hitted": (178, 174)}),
-    ("f1", 3): dict(pic="noto:couch-and-lamp", on="floor", box=[170, 96, 300, 280], at={"hammer_hitted": (492, 270)}),
+    ("f1", 3): dict(pic="room:", on="floor", box=[170, 96, 300, 280], at={"hammer_hitted": (492, 270)}),
     ("f1", 4): dict(pic="noto:globe-showing-europe-africa", on="table", box=[224, 100, 180, 180], extra="globe_stand",
                     at={"pipe_hitted": (410, 196)}),
     ("f1", 5): dict(pic="svg:desk", on="floor", box=[140, 206, 520, 170], extra="desk_lamp",
@@ -81,7 +82,7 @@ SCENES = {
     ("f4", 5): dict(pic="none", on="low", box=[118, 200, 150, 170]),
     ("f4", 6): dict(pic="art:object_metronome", on="table", box=[220, 100, 170, 200],
                     at={"tools3_hitted": (396, 196), "tools3_taken": (130, 238)}),
-    ("f4", 7): dict(pic="noto:drum", on="floor", box=[220, 140, 260, 236], at={"egg_taken": (560, 304)},
+    ("f4", 7): dict(pic="noto:long-drum", on="floor", box=[220, 140, 260, 236], at={"egg_taken": (560, 304)},
                     rest={"egg_taken": "nest"}),
     ("f4", 8): dict(pic="draw:music_stand", on="floor", box=[240, 96, 220, 280], at={"open11": (292, 244)}),
     ("f5", 1): dict(niche=True, pic="noto:mirror", on="shelf", box=[220, 94, 190, 206],
@@ -99,7 +100,7 @@ SCENES = {
     ("f6", 6): dict(pic="noto:ladder", on="floor", box=[210, 92, 220, 284],
                     at={"kokki_hitted": (330, 150), "kuchi_taken": (130, 306)}, rest={"kuchi_taken": "lean"}),
     ("f7", 1): dict(pic="noto:telescope", on="floor", box=[300, 96, 240, 280]),
-    ("f7", 2): dict(niche=True, pic="noto:compass", on="table", box=[220, 106, 190, 190], at={"opener_hitted": (404, 196)}),
+    ("f7", 2): dict(niche=True, pic="art:object_astrolabe", on="table", box=[226, 92, 178, 194], at={"opener_hitted": (404, 196)}),
     ("f7", 3): dict(pic="draw:chest", on="floor", box=[200, 170, 380, 206], at={"open12": (330, 226)}),
     ("f7", 4): dict(pic="draw:star_chart", on="wall", box=[150, 100, 400, 250], at={"bolls_taken": (100, 330)},
                     rest={"bolls_taken": "bowl"}),
@@ -181,7 +182,7 @@ def drawn(name, box, pal):
                 icon("noto:ice", x + 30, y + 110, 70, 70, "#000000"),
                 icon("noto:snowflake", x + 40, y + 20, 50, 50, "#000000")]
     elif name == "portrait" or name == "map" or name == "star_chart":
-        inner = {"portrait": "noto:man-in-tuxedo", "map": "noto:world-map", "star_chart": "noto:milky-way"}[name]
+        inner = {"portrait": "noto:old-man", "map": "noto:world-map", "star_chart": "noto:milky-way"}[name]
         out += [rect(x, y, w, h, "#b07a30", to="#6a4418", radius=8, stroke=dark, strokeWidth=4),
                 rect(x + 18, y + 18, w - 36, h - 36, "#f0e4c8" if name != "star_chart" else "#1a2250", stroke=dark, strokeWidth=2),
                 icon(inner, x + 40, y + 26, w - 140, h - 52, "#000000")]
@@ -238,6 +239,29 @@ def drawn(name, box, pal):
     return out
 
 
+def room_object(room, k, box):
+    """The pieces the room draws object k with (make_room_objects.py), scaled as one to stand in
+    `box` on its feet, so that the close-up shows the very same object."""
+    import make_room_objects as mro
+    hit = mh.load_json(os.path.join(ROOT, "scenes/spots/%s.json" % room))["symbols"]["spot_%s_d%d" % (room, k)]["hit"]
+    w0, h0 = hit[2], hit[3]
+    x, y, w, h = box
+    s = min(w / w0, h / h0)
+    dx, dy = x + (w - w0 * s) / 2, y + h - h0 * s
+    out = []
+    for p in mro.fit(mro.OBJECTS[room][k](w0, h0), w0, h0):
+        key = "rect" if "rect" in p else "ellipse" if "ellipse" in p else "box"
+        bx, by, bw, bh = p[key]
+        q = dict(p)
+        q[key] = [round(bx * s + dx, 2), round(by * s + dy, 2), round(bw * s, 2), round(bh * s, 2)]
+        if "radius" in q:
+            q["radius"] = round(q["radius"] * s, 2)
+        if "strokeWidth" in q:
+            q["strokeWidth"] = round(q["strokeWidth"] * s, 2)
+        out.append(q)
+    return out
+
+
 def object_art(scene, room, k, pal):
     kind, _, name = scene["pic"].partition(":")
     x, y, w, h = scene["box"]
@@ -249,6 +273,8 @@ def object_art(scene, room, k, pal):
         return [{"svg": "art/closeup_%s.svg" % name, "box": [x, y, w, h]}]
     if kind == "art":  # the picture the room draws the object with, so both look the same
         return [{"svg": "art/%s.svg" % name, "box": [x, y, w, h]}]
+    if kind == "room":  # the room's own drawing of it, scaled as one into the box
+        return room_object(room, k, scene["box"])
     if kind == "icon":
         glyph, colour = mh.hit_area(room, k)
         return [icon(name if name else glyph, x, y, w, h, against(colour, pal[0], 3.5))]
