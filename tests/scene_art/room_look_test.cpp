@@ -185,6 +185,27 @@ TEST(RoomLook, NothingInARoomCoversItsNamePlate) {
   }
 }
 
+// The windows of the room backgrounds (scenes/art/room_*.svg), in stage units: the light comes in
+// there, and nothing the room places may stand in front of them.
+const std::map<std::string, rt::Rect> kWindows = {
+    {"main", {138, 80, 100, 165}}, {"f1", {555, 60, 115, 185}}, {"f2", {315, 65, 145, 130}},
+    {"f3", {585, 80, 105, 160}},   {"f4", {130, 75, 115, 175}}, {"f5", {575, 70, 120, 160}},
+    {"f6", {455, 60, 160, 110}},   {"f7", {360, 55, 170, 155}},
+};
+
+// What a symbol covers on any of its frames, its children on any frame included.
+rt::Rect coverOnAnyFrame(const rt::SymbolLibrary& lib, const rt::Symbol& s) {
+  rt::Rect r;
+  for (int f = 1; f <= s.frames; ++f)
+    for (const rt::ArtSpec* a : artOf(lib, s, f)) r = r.united(a->box);
+  for (const rt::ChildSpec& c : s.children) {
+    if (c.symbol.empty()) continue;
+    const rt::Affine m = rt::Affine::fromPlacement(c.x, c.y, c.scaleX, c.scaleY, c.rotation);
+    r = r.united(m.mapRect(coverOnAnyFrame(lib, symbol(lib, c.symbol))));
+  }
+  return r;
+}
+
 // What the root shows over every room: the arrows with the signs under them that name the rooms
 // they lead to, placed on a room's frame, in stage units.
 std::vector<std::pair<std::string, rt::Rect>> chromeOverRoom(const rt::SymbolLibrary& lib, int rootFrame) {
@@ -210,33 +231,29 @@ TEST(RoomLook, NoArrowSignOrNamePlateCoversAnObject) {
     ASSERT_GE(over.size(), 4u) << room.label << ": the arrows and their signs are not found";
     for (const rt::ArtSpec* a : artOf(lib, symbol(lib, "room_" + std::string(room.label)), 1))
       if (a->kind == rt::ArtSpec::Kind::Text) over.push_back({"the name plate", a->box});
+    std::vector<std::pair<std::string, rt::Rect>> touchable;
     for (const PlacedSpot& p : placedSpots(lib, room))
-      for (const rt::Rect& r : p.onStage)
-        for (const auto& [what, box] : over)
-          EXPECT_FALSE(r.intersects(box)) << p.where << " (" << r.x << ", " << r.y << ", " << r.w << " x " << r.h << ") lies under " << what << " (" << box.x << ", " << box.y
-                                          << ", " << box.w << " x " << box.h << ")";
+      for (const rt::Rect& r : p.onStage) touchable.push_back({p.where, r});
+    // The room view's own things: displays and pick-up pictures in every state, the passage and
+    // the last door as they stand (the door's opening fills the screen).
+    for (const rt::ChildSpec& c : symbol(lib, "room_" + std::string(room.label)).children) {
+      if (c.symbol.empty()) continue;
+      const bool display = c.name.rfind("show_", 0) == 0 || c.name.rfind("pic_", 0) == 0;
+      const rt::Symbol& s = symbol(lib, c.symbol);
+      rt::Rect cover = display ? coverOnAnyFrame(lib, s) : coverOf(lib, s);
+      for (const rt::ChildSpec& part : s.children)  // a door is what its frame holds, not its light
+        if (part.name == "surround" && !part.symbol.empty())
+          cover = rt::Affine::fromPlacement(part.x, part.y, part.scaleX, part.scaleY, part.rotation)
+                      .mapRect(coverOf(lib, symbol(lib, part.symbol)));
+      touchable.push_back({std::string(room.label) + " " + c.name,
+                           rt::Affine::fromPlacement(c.x, c.y, c.scaleX, c.scaleY, c.rotation).mapRect(cover)});
+    }
+    for (const auto& [who, r] : touchable)
+      for (const auto& [what, box] : over)
+        EXPECT_FALSE(r.intersects(box)) << who << " (" << r.x << ", " << r.y << ", " << r.w << " x " << r.h
+                                        << ") lies under " << what << " (" << box.x << ", " << box.y << ", "
+                                        << box.w << " x " << box.h << ")";
   }
-}
-
-// The windows of the room backgrounds (scenes/art/room_*.svg), in stage units: the light comes in
-// there, and nothing the room places may stand in front of them.
-const std::map<std::string, rt::Rect> kWindows = {
-    {"main", {138, 80, 100, 165}}, {"f1", {555, 60, 115, 185}}, {"f2", {315, 65, 145, 130}},
-    {"f3", {585, 80, 105, 160}},   {"f4", {130, 75, 115, 175}}, {"f5", {575, 70, 120, 160}},
-    {"f6", {455, 60, 160, 110}},   {"f7", {360, 55, 170, 155}},
-};
-
-// What a symbol covers on any of its frames, its children on any frame included.
-rt::Rect coverOnAnyFrame(const rt::SymbolLibrary& lib, const rt::Symbol& s) {
-  rt::Rect r;
-  for (int f = 1; f <= s.frames; ++f)
-    for (const rt::ArtSpec* a : artOf(lib, s, f)) r = r.united(a->box);
-  for (const rt::ChildSpec& c : s.children) {
-    if (c.symbol.empty()) continue;
-    const rt::Affine m = rt::Affine::fromPlacement(c.x, c.y, c.scaleX, c.scaleY, c.rotation);
-    r = r.united(m.mapRect(coverOnAnyFrame(lib, symbol(lib, c.symbol))));
-  }
-  return r;
 }
 
 // The state displays and pick-up pictures are part of the room: inside its area above the banner,
