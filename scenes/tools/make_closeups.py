@@ -15,6 +15,7 @@ python3 scenes/tools/make_closeups.py
 """
 import json
 import os
+import pathlib
 import re
 import sys
 
@@ -23,6 +24,7 @@ import make_hotspots as mh  # noqa: E402  (its tables: rows, items, placement, p
 from make_hotspots import rect, ellipse, icon, mix, against, lum, frames, GOLD, CAVITY  # noqa: E402
 
 ROOT = mh.ROOT
+ROOT_PATH = pathlib.Path(ROOT)
 ROWS = mh.ROWS
 SPOTS = mh.SPOTS
 
@@ -392,9 +394,36 @@ def in_colour(n):
 
 
 def ghost(n, x, y, s, colour, opacity=0.85):
-    """The item's own shape where it goes: its silhouette pale in the dark recess (a picture in
-    its own colours is shown faint instead)."""
-    return picture(n, x, y, s, colour, opacity=0.38 if in_colour(n) else opacity)
+    """The item's own shape where it goes: its silhouette pale in the dark recess. A line glyph is
+    its own silhouette; a colour picture (or a drawn one) gets its outline drawn flat in `colour`,
+    with the picture faint over it, so that the recess says what it wants at 3:1 and more whatever
+    the picture's own colours, and still reads as a place, not as the item."""
+    if not in_colour(n):
+        return [picture(n, x, y, s, colour, opacity=opacity)]
+    pad = s * OUTLINE_PAD / 128
+    return [{"svg": outline_file(n), "box": [x - pad, y - pad, s + 2 * pad, s + 2 * pad], "opacity": opacity},
+            picture(n, x, y, s, colour, opacity=0.3)]
+
+
+# The outlines of colour pictures, written beside the other art: the item's picture as one flat
+# pale shape (the stickers' rim, make_inventory.py), a little wider all round.
+OUTLINE_PAD = 7
+OUTLINE = "#f2dca0"
+OUTLINES = {}
+
+
+def outline_file(n):
+    import make_inventory as mi
+    slug = re.sub(r"[^a-z0-9]+", "_", ITEMS[n]["caption"].lower()).strip("_")
+    path = "art/outline_%02d_%s.svg" % (n, slug)
+    colour = OUTLINE
+    if path not in OUTLINES:
+        body = mi.picture_body(ITEMS[n]["icon"])
+        OUTLINES[path] = ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="%g %g %g %g">'
+                          '<g fill="%s" stroke="%s" stroke-width="%g" stroke-linejoin="round">%s</g></svg>\n'
+                          % (-OUTLINE_PAD, -OUTLINE_PAD, 128 + 2 * OUTLINE_PAD, 128 + 2 * OUTLINE_PAD,
+                             colour, colour, mi.RIM_WIDTH, mi.silhouette(body)))
+    return path
 
 
 def item_art(n, s, back):
@@ -445,7 +474,10 @@ def use_target(name, row, room):
     recess = "#1a120b"
     outline = "#f2dca0"
     reward = row["variant"] not in ("NoReward", "ClosesSpot")
-    art = [ellipse(6, PLATE - 6, PLATE + (COMP[0] + COMP[2] - PLATE if reward else 0) - 6, 14, "#00000035"),
+    # The glow that says "touch here" lies behind the plate while it waits, so that the recess stays
+    # dark and the outline in it reads.
+    art = [frames({"svg": "art/halo.svg", "box": [-18, -18, PLATE + 36, PLATE + 36], "opacity": 0.8}, 1, 1),
+           ellipse(6, PLATE - 6, PLATE + (COMP[0] + COMP[2] - PLATE if reward else 0) - 6, 14, "#00000035"),
            rect(0, 0, PLATE, PLATE, "#5a3e1a", to="#3a2610", radius=14, stroke=GOLD, strokeWidth=3),
            rect(10, 10, PLATE - 20, PLATE - 20, recess, radius=10, stroke="#5a4018", strokeWidth=2),
            ellipse(8, 8, 8, 8, "#5a4018"), ellipse(PLATE - 16, 8, 8, 8, "#5a4018"),
@@ -461,9 +493,8 @@ def use_target(name, row, room):
         children.append(c)
     # The outline of the item it takes, touchable: the target.
     mc = {"name": row["target"], "x": 0, "y": 0, "frames": [1, 1],
-          "art": [{"svg": "art/halo.svg", "box": [-14, -14, PLATE + 28, PLATE + 28], "opacity": 0.7},
-                  rect(0, 0, PLATE, PLATE, "#ffffff00", radius=14, stroke=GOLD, strokeWidth=4),
-                  ghost(n, 18, 18, PLATE - 36, outline, 0.9)]}
+          "art": [rect(0, 0, PLATE, PLATE, "#ffffff00", radius=14, stroke=GOLD, strokeWidth=4),
+                  *ghost(n, 18, 18, PLATE - 36, outline, 0.9)]}
     children.append(mc)
     # The used item comes down into its place, then stays there.
     # It arrives large, as if held up to the plate, and settles into the outline.
@@ -476,7 +507,7 @@ def use_target(name, row, room):
         children.append({"name": "placed", "art": [item_art(n, 64, recess)], "x": 18, "y": 18, "frames": [U + 1 if U + 1 <= end else end, end]})
     else:
         # The item goes back to the inventory: the outline stays, filled with light.
-        children.append({"name": "placed", "art": [ghost(n, 18, 18, 64, "#ffe9a8", 0.5), icon("sparkles", 60, -10, 34, 34, GOLD)],
+        children.append({"name": "placed", "art": [*ghost(n, 18, 18, 64, "#ffe9a8", 0.5), icon("sparkles", 60, -10, 34, 34, GOLD)],
                          "x": 0, "y": 0, "frames": [end, end]})
     if reward:
         children.append({"name": "pt1", "art": reward_tile(row["reward"], 70), "x": COMP[0] + 7, "y": COMP[1] + 7,
@@ -656,6 +687,10 @@ def main():
                          "// the locks and set pieces placed in them keep their symbols." % room,
                          dict(views, **foreign_symbols(room)))
         replace_blocks("scenes/hotspots/%s.json" % room, blocks)
+    for old in (ROOT_PATH / "scenes/art").glob("outline_*.svg"):
+        old.unlink()
+    for path, text in OUTLINES.items():
+        (ROOT_PATH / "scenes" / path).write_text(text)
     mh.write_symbols("scenes/closeups/answer.json",
                      "The answer strip of every close-up: one short line on a dark backing above the\n"
                      "// down button, shown by a target for a wrong item or for what it wants, then faded.\n"
