@@ -9,6 +9,7 @@ Writes
   scenes/closeups/answer.json   the answer strip `say` every close-up shows its lines in
   scenes/hotspots/<room>.json   only the blocks hs_<row> of targets, openers and pick-ups, each
                                 replaced where it stands; the displays and pictures are left alone
+  scenes/art/outline_*.svg      the flat pale outline of each colour picture a target wants
 Every target shows the outline of the item it takes where that item goes, and holds it there once
 used; a wrong item shakes it and puffs (hotspots/answer.cpp). Run from the repository root:
 python3 scenes/tools/make_closeups.py
