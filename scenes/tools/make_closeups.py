@@ -9,12 +9,14 @@ Writes
   scenes/closeups/answer.json   the answer strip `say` every close-up shows its lines in
   scenes/hotspots/<room>.json   only the blocks hs_<row> of targets, openers and pick-ups, each
                                 replaced where it stands; the displays and pictures are left alone
+  scenes/art/outline_*.svg      the flat pale outline of each colour picture a target wants
 Every target shows the outline of the item it takes where that item goes, and holds it there once
 used; a wrong item shakes it and puffs (hotspots/answer.cpp). Run from the repository root:
 python3 scenes/tools/make_closeups.py
 """
 import json
 import os
+import pathlib
 import re
 import sys
 
@@ -23,6 +25,7 @@ import make_hotspots as mh  # noqa: E402  (its tables: rows, items, placement, p
 from make_hotspots import rect, ellipse, icon, mix, against, lum, frames, GOLD, CAVITY  # noqa: E402
 
 ROOT = mh.ROOT
+ROOT_PATH = pathlib.Path(ROOT)
 ROWS = mh.ROWS
 SPOTS = mh.SPOTS
 
@@ -37,7 +40,8 @@ LOW_Y = 370                  # the top of a low sideboard
 # ---- what each close-up shows -------------------------------------------------------------
 # pic: "noto:NAME" (a colour picture), "svg:FILE" (drawn for it, scenes/art/closeup_FILE.svg),
 #      "icon:NAME" (a line glyph in the hit area's colour), "art:FILE" (the room's own picture of it,
-#      scenes/art/FILE.svg), "draw:NAME" (drawn below, in code) or
+#      scenes/art/FILE.svg), "room:" (the room's own drawing of it, scaled), "draw:NAME" (drawn
+#      below, in code) or
 #      "none" (the puzzle placed there draws the object)
 # on: wall (hung on a nail), shelf (a wall shelf), table, low (a sideboard), floor
 # box: the object's picture [x, y, w, h] on the stage
@@ -55,7 +59,7 @@ SCENES = {
     ("f1", 1): dict(pic="draw:bookshelf", on="floor", box=[160, 92, 330, 284],
                     at={"tools_hitted": (372, 110), "sts_taken": (300, 298)}),
     ("f1", 2): dict(pic="draw:bookshelf2", on="floor", box=[160, 92, 330, 284], at={"a1_hitted": (178, 174)}),
-    ("f1", 3): dict(pic="noto:couch-and-lamp", on="floor", box=[170, 96, 300, 280], at={"hammer_hitted": (492, 270)}),
+    ("f1", 3): dict(pic="room:", on="floor", box=[170, 96, 300, 280], at={"hammer_hitted": (492, 270)}),
     ("f1", 4): dict(pic="noto:globe-showing-europe-africa", on="table", box=[224, 100, 180, 180], extra="globe_stand",
                     at={"pipe_hitted": (410, 196)}),
     ("f1", 5): dict(pic="svg:desk", on="floor", box=[140, 206, 520, 170], extra="desk_lamp",
@@ -81,7 +85,7 @@ SCENES = {
     ("f4", 5): dict(pic="none", on="low", box=[118, 200, 150, 170]),
     ("f4", 6): dict(pic="art:object_metronome", on="table", box=[220, 100, 170, 200],
                     at={"tools3_hitted": (396, 196), "tools3_taken": (130, 238)}),
-    ("f4", 7): dict(pic="noto:drum", on="floor", box=[220, 140, 260, 236], at={"egg_taken": (560, 304)},
+    ("f4", 7): dict(pic="noto:long-drum", on="floor", box=[220, 140, 260, 236], at={"egg_taken": (560, 304)},
                     rest={"egg_taken": "nest"}),
     ("f4", 8): dict(pic="draw:music_stand", on="floor", box=[240, 96, 220, 280], at={"open11": (292, 244)}),
     ("f5", 1): dict(niche=True, pic="noto:mirror", on="shelf", box=[220, 94, 190, 206],
@@ -99,7 +103,7 @@ SCENES = {
     ("f6", 6): dict(pic="noto:ladder", on="floor", box=[210, 92, 220, 284],
                     at={"kokki_hitted": (330, 150), "kuchi_taken": (130, 306)}, rest={"kuchi_taken": "lean"}),
     ("f7", 1): dict(pic="noto:telescope", on="floor", box=[300, 96, 240, 280]),
-    ("f7", 2): dict(niche=True, pic="noto:compass", on="table", box=[220, 106, 190, 190], at={"opener_hitted": (404, 196)}),
+    ("f7", 2): dict(niche=True, pic="art:object_astrolabe", on="table", box=[226, 92, 178, 194], at={"opener_hitted": (404, 196)}),
     ("f7", 3): dict(pic="draw:chest", on="floor", box=[200, 170, 380, 206], at={"open12": (330, 226)}),
     ("f7", 4): dict(pic="draw:star_chart", on="wall", box=[150, 100, 400, 250], at={"bolls_taken": (100, 330)},
                     rest={"bolls_taken": "bowl"}),
@@ -181,7 +185,7 @@ def drawn(name, box, pal):
                 icon("noto:ice", x + 30, y + 110, 70, 70, "#000000"),
                 icon("noto:snowflake", x + 40, y + 20, 50, 50, "#000000")]
     elif name == "portrait" or name == "map" or name == "star_chart":
-        inner = {"portrait": "noto:man-in-tuxedo", "map": "noto:world-map", "star_chart": "noto:milky-way"}[name]
+        inner = {"portrait": "noto:old-man", "map": "noto:world-map", "star_chart": "noto:milky-way"}[name]
         out += [rect(x, y, w, h, "#b07a30", to="#6a4418", radius=8, stroke=dark, strokeWidth=4),
                 rect(x + 18, y + 18, w - 36, h - 36, "#f0e4c8" if name != "star_chart" else "#1a2250", stroke=dark, strokeWidth=2),
                 icon(inner, x + 40, y + 26, w - 140, h - 52, "#000000")]
@@ -238,6 +242,29 @@ def drawn(name, box, pal):
     return out
 
 
+def room_object(room, k, box):
+    """The pieces the room draws object k with (make_room_objects.py), scaled as one to stand in
+    `box` on its feet, so that the close-up shows the very same object."""
+    import make_room_objects as mro
+    hit = mh.load_json(os.path.join(ROOT, "scenes/spots/%s.json" % room))["symbols"]["spot_%s_d%d" % (room, k)]["hit"]
+    w0, h0 = hit[2], hit[3]
+    x, y, w, h = box
+    s = min(w / w0, h / h0)
+    dx, dy = x + (w - w0 * s) / 2, y + h - h0 * s
+    out = []
+    for p in mro.fit(mro.OBJECTS[room][k](w0, h0), w0, h0):
+        key = "rect" if "rect" in p else "ellipse" if "ellipse" in p else "box"
+        bx, by, bw, bh = p[key]
+        q = dict(p)
+        q[key] = [round(bx * s + dx, 2), round(by * s + dy, 2), round(bw * s, 2), round(bh * s, 2)]
+        if "radius" in q:
+            q["radius"] = round(q["radius"] * s, 2)
+        if "strokeWidth" in q:
+            q["strokeWidth"] = round(q["strokeWidth"] * s, 2)
+        out.append(q)
+    return out
+
+
 def object_art(scene, room, k, pal):
     kind, _, name = scene["pic"].partition(":")
     x, y, w, h = scene["box"]
@@ -249,6 +276,8 @@ def object_art(scene, room, k, pal):
         return [{"svg": "art/closeup_%s.svg" % name, "box": [x, y, w, h]}]
     if kind == "art":  # the picture the room draws the object with, so both look the same
         return [{"svg": "art/%s.svg" % name, "box": [x, y, w, h]}]
+    if kind == "room":  # the room's own drawing of it, scaled as one into the box
+        return room_object(room, k, scene["box"])
     if kind == "icon":
         glyph, colour = mh.hit_area(room, k)
         return [icon(name if name else glyph, x, y, w, h, against(colour, pal[0], 3.5))]
@@ -366,9 +395,36 @@ def in_colour(n):
 
 
 def ghost(n, x, y, s, colour, opacity=0.85):
-    """The item's own shape where it goes: its silhouette pale in the dark recess (a picture in
-    its own colours is shown faint instead)."""
-    return picture(n, x, y, s, colour, opacity=0.38 if in_colour(n) else opacity)
+    """The item's own shape where it goes: its silhouette pale in the dark recess. A line glyph is
+    its own silhouette; a colour picture (or a drawn one) gets its outline drawn flat in `colour`,
+    with the picture faint over it, so that the recess says what it wants at 3:1 and more whatever
+    the picture's own colours, and still reads as a place, not as the item."""
+    if not in_colour(n):
+        return [picture(n, x, y, s, colour, opacity=opacity)]
+    pad = s * OUTLINE_PAD / 128
+    return [{"svg": outline_file(n), "box": [x - pad, y - pad, s + 2 * pad, s + 2 * pad], "opacity": opacity},
+            picture(n, x, y, s, colour, opacity=0.3)]
+
+
+# The outlines of colour pictures, written beside the other art: the item's picture as one flat
+# pale shape (the stickers' rim, make_inventory.py), a little wider all round.
+OUTLINE_PAD = 7
+OUTLINE = "#f2dca0"
+OUTLINES = {}
+
+
+def outline_file(n):
+    import make_inventory as mi
+    slug = re.sub(r"[^a-z0-9]+", "_", ITEMS[n]["caption"].lower()).strip("_")
+    path = "art/outline_%02d_%s.svg" % (n, slug)
+    colour = OUTLINE
+    if path not in OUTLINES:
+        body = mi.picture_body(ITEMS[n]["icon"])
+        OUTLINES[path] = ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="%g %g %g %g">'
+                          '<g fill="%s" stroke="%s" stroke-width="%g" stroke-linejoin="round">%s</g></svg>\n'
+                          % (-OUTLINE_PAD, -OUTLINE_PAD, 128 + 2 * OUTLINE_PAD, 128 + 2 * OUTLINE_PAD,
+                             colour, colour, mi.RIM_WIDTH, mi.silhouette(body)))
+    return path
 
 
 def item_art(n, s, back):
@@ -419,7 +475,10 @@ def use_target(name, row, room):
     recess = "#1a120b"
     outline = "#f2dca0"
     reward = row["variant"] not in ("NoReward", "ClosesSpot")
-    art = [ellipse(6, PLATE - 6, PLATE + (COMP[0] + COMP[2] - PLATE if reward else 0) - 6, 14, "#00000035"),
+    # The glow that says "touch here" lies behind the plate while it waits, so that the recess stays
+    # dark and the outline in it reads.
+    art = [frames({"svg": "art/halo.svg", "box": [-18, -18, PLATE + 36, PLATE + 36], "opacity": 0.8}, 1, 1),
+           ellipse(6, PLATE - 6, PLATE + (COMP[0] + COMP[2] - PLATE if reward else 0) - 6, 14, "#00000035"),
            rect(0, 0, PLATE, PLATE, "#5a3e1a", to="#3a2610", radius=14, stroke=GOLD, strokeWidth=3),
            rect(10, 10, PLATE - 20, PLATE - 20, recess, radius=10, stroke="#5a4018", strokeWidth=2),
            ellipse(8, 8, 8, 8, "#5a4018"), ellipse(PLATE - 16, 8, 8, 8, "#5a4018"),
@@ -435,9 +494,8 @@ def use_target(name, row, room):
         children.append(c)
     # The outline of the item it takes, touchable: the target.
     mc = {"name": row["target"], "x": 0, "y": 0, "frames": [1, 1],
-          "art": [{"svg": "art/halo.svg", "box": [-14, -14, PLATE + 28, PLATE + 28], "opacity": 0.7},
-                  rect(0, 0, PLATE, PLATE, "#ffffff00", radius=14, stroke=GOLD, strokeWidth=4),
-                  ghost(n, 18, 18, PLATE - 36, outline, 0.9)]}
+          "art": [rect(0, 0, PLATE, PLATE, "#ffffff00", radius=14, stroke=GOLD, strokeWidth=4),
+                  *ghost(n, 18, 18, PLATE - 36, outline, 0.9)]}
     children.append(mc)
     # The used item comes down into its place, then stays there.
     # It arrives large, as if held up to the plate, and settles into the outline.
@@ -450,7 +508,7 @@ def use_target(name, row, room):
         children.append({"name": "placed", "art": [item_art(n, 64, recess)], "x": 18, "y": 18, "frames": [U + 1 if U + 1 <= end else end, end]})
     else:
         # The item goes back to the inventory: the outline stays, filled with light.
-        children.append({"name": "placed", "art": [ghost(n, 18, 18, 64, "#ffe9a8", 0.5), icon("sparkles", 60, -10, 34, 34, GOLD)],
+        children.append({"name": "placed", "art": [*ghost(n, 18, 18, 64, "#ffe9a8", 0.5), icon("sparkles", 60, -10, 34, 34, GOLD)],
                          "x": 0, "y": 0, "frames": [end, end]})
     if reward:
         children.append({"name": "pt1", "art": reward_tile(row["reward"], 70), "x": COMP[0] + 7, "y": COMP[1] + 7,
@@ -630,6 +688,10 @@ def main():
                          "// the locks and set pieces placed in them keep their symbols." % room,
                          dict(views, **foreign_symbols(room)))
         replace_blocks("scenes/hotspots/%s.json" % room, blocks)
+    for old in (ROOT_PATH / "scenes/art").glob("outline_*.svg"):
+        old.unlink()
+    for path, text in OUTLINES.items():
+        (ROOT_PATH / "scenes" / path).write_text(text)
     mh.write_symbols("scenes/closeups/answer.json",
                      "The answer strip of every close-up: one short line on a dark backing above the\n"
                      "// down button, shown by a target for a wrong item or for what it wants, then faded.\n"

@@ -236,7 +236,7 @@ OBJECTS = {
     },
     "f7": {
         1: lambda w, h: [floor_shadow(20, h - 2, w - 40), pic("telescope", 0, h - w, w)],
-        2: lambda w, h: [pic("compass", 0, (h - w) / 2, w)],
+        2: lambda w, h: [svg("art/object_astrolabe.svg", 0, (h - w * 140 / 128) / 2, w, w * 140 / 128)],
         3: lambda w, h: [floor_shadow(4, h - 1, w - 8), pic("treasure-chest", (w - h) / 2 - 8, -16, h + 16)],
         4: lambda w, h: gold_frame(w, h) + [pic("milky-way", 7, 7 + (h - w) / 2, w - 14)],
         5: lambda w, h: [glow(-14, -14, w + 28, 0.6), floor_shadow(6, h - 1, w - 12), pic("crystal-ball", 0, h - w, w)],

@@ -206,6 +206,56 @@ rt::Rect coverOnAnyFrame(const rt::SymbolLibrary& lib, const rt::Symbol& s) {
   return r;
 }
 
+// What the root shows over every room: the arrows with the signs under them that name the rooms
+// they lead to, placed on a room's frame, in stage units.
+std::vector<std::pair<std::string, rt::Rect>> chromeOverRoom(const rt::SymbolLibrary& lib, int rootFrame) {
+  std::vector<std::pair<std::string, rt::Rect>> out;
+  for (const rt::ChildSpec& c : symbol(lib, "Ads").children) {
+    if ((c.name != "Left_btn" && c.name != "Right_btn") || !c.spans(rootFrame)) continue;
+    const rt::Affine m = rt::Affine::fromPlacement(c.x, c.y, c.scaleX, c.scaleY, c.rotation);
+    for (const rt::ArtSpec* a : artOf(lib, symbol(lib, c.symbol), 1))
+      if (a->box.w > 1 && a->box.h > 1) out.push_back({c.name, m.mapRect(a->box)});
+    for (const rt::ChildSpec& t : symbol(lib, c.symbol).children)
+      if (t.textField) out.push_back({c.name + " sign", m.mapRect(rt::Affine::fromPlacement(t.x, t.y, 1, 1, 0)
+                                                                     .mapRect(t.textField->box))});
+  }
+  return out;
+}
+
+// Nothing laid over a room hides an object a player must find: the arrows, their room signs and
+// the room's name plate stand clear of every hit area, active or done.
+TEST(RoomLook, NoArrowSignOrNamePlateCoversAnObject) {
+  const rt::SymbolLibrary lib = gameScenes();
+  for (const game::rooms::RoomInfo& room : game::rooms::kRooms) {
+    auto over = chromeOverRoom(lib, room.frame);
+    ASSERT_GE(over.size(), 4u) << room.label << ": the arrows and their signs are not found";
+    for (const rt::ArtSpec* a : artOf(lib, symbol(lib, "room_" + std::string(room.label)), 1))
+      if (a->kind == rt::ArtSpec::Kind::Text) over.push_back({"the name plate", a->box});
+    std::vector<std::pair<std::string, rt::Rect>> touchable;
+    for (const PlacedSpot& p : placedSpots(lib, room))
+      for (const rt::Rect& r : p.onStage) touchable.push_back({p.where, r});
+    // The room view's own things: displays and pick-up pictures in every state, the passage and
+    // the last door as they stand (the door's opening fills the screen).
+    for (const rt::ChildSpec& c : symbol(lib, "room_" + std::string(room.label)).children) {
+      if (c.symbol.empty()) continue;
+      const bool display = c.name.rfind("show_", 0) == 0 || c.name.rfind("pic_", 0) == 0;
+      const rt::Symbol& s = symbol(lib, c.symbol);
+      rt::Rect cover = display ? coverOnAnyFrame(lib, s) : coverOf(lib, s);
+      for (const rt::ChildSpec& part : s.children)  // a door is what its frame holds, not its light
+        if (part.name == "surround" && !part.symbol.empty())
+          cover = rt::Affine::fromPlacement(part.x, part.y, part.scaleX, part.scaleY, part.rotation)
+                      .mapRect(coverOf(lib, symbol(lib, part.symbol)));
+      touchable.push_back({std::string(room.label) + " " + c.name,
+                           rt::Affine::fromPlacement(c.x, c.y, c.scaleX, c.scaleY, c.rotation).mapRect(cover)});
+    }
+    for (const auto& [who, r] : touchable)
+      for (const auto& [what, box] : over)
+        EXPECT_FALSE(r.intersects(box)) << who << " (" << r.x << ", " << r.y << ", " << r.w << " x " << r.h
+                                        << ") lies under " << what << " (" << box.x << ", " << box.y << ", "
+                                        << box.w << " x " << box.h << ")";
+  }
+}
+
 // The state displays and pick-up pictures are part of the room: inside its area above the banner,
 // clear of its name plate and its windows, and never over an object a player touches.
 TEST(RoomLook, EveryDisplayStandsInTheRoomClearOfThePlateTheWindowsAndTheObjects) {
