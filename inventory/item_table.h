@@ -1,8 +1,8 @@
 // The 72 items of the game: number, pick-up flag, caption and picture.
 //
-// This table is the one place the items are written down. scenes/tools/make_inventory.py reads it
-// to draw the inventory strip, the caption and the pick-up sprite, so a new caption or picture is
-// made here and the scene files are generated again.
+// This table is the one place the items are written down. The scene generators read it through
+// escape-tables to draw the inventory strip, the caption and the pick-up sprite, so a new caption or
+// picture is made here and the scene files are generated again (scenes/tools/regenerate.py).
 #pragma once
 #include <array>
 #include <optional>
