@@ -22,7 +22,7 @@ class Ads;
 // Operations that later subsystems give the shell. Each is called where the screen flow calls it;
 // while one is unset the shell does nothing at that point.
 struct ShellHooks {
-  // Inventory: prepare the 72 item children (`inventrys`), lay the list out on the slot markers,
+  // Inventory: prepare the item children (`inventrys`), lay the list out on the slot markers,
   // and reset the inventory's own per-game fields.
   std::function<void(Ads&)> inventrys;
   std::function<void(Ads&)> layoutInventory;

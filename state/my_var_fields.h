@@ -8,6 +8,8 @@
 // is the most spots any room has.
 #pragma once
 
+#include "state/item_count.h"
+
 #define MYVAR_FIELDS(X) \
   X(bool, yes_Clicked, false, Unsaved) \
   X(bool, no_Clicked, false, Unsaved) \
@@ -30,7 +32,7 @@
   X(List, MArr7, (List{"", 1, 2, 3, 4, 5, 6}), SpotList(6)) \
   X(List, MArr8, (List{"", 1, 2, 3, 4, 5}), SpotList(5)) \
   X(List, array, {}, ItemList) \
-  X(int, total, 72, Fixed) \
+  X(int, total, kItemCount, Fixed) \
   X(List, InwArr, (List{"", 6, 8, 18, 21, 22, 25, 36, 45, 50, 63, 69, 71}), Fixed) \
   X(int, NCount, 0, Fixed) \
   X(int, cnt, 0, Fixed) \

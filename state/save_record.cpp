@@ -176,8 +176,8 @@ std::string readValue(const rt::StoreValue& v, const RecordField& f, bool& taken
             spots.insert(spots.begin(), std::string());
             *t = std::move(spots);
           } else if (c.kind == Kind::ItemList) {
-            List items = checkedNumbers(*list, 0, kHighestItem, dropped);
-            if (dropped) return badEntries(dropped, *list, check::Range(1, kHighestItem));
+            List items = checkedNumbers(*list, 0, kItemCount, dropped);
+            if (dropped) return badEntries(dropped, *list, check::Range(1, kItemCount));
             *t = std::move(items);
           } else {
             List plain;

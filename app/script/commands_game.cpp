@@ -354,13 +354,13 @@ std::string unquote(const std::string& w) {
   return w.size() >= 2 && w.front() == '"' && w.back() == '"' ? w.substr(1, w.size() - 2) : w;
 }
 
-// An inventory of items 1 to 72, or a spot list of "" and then the room's spots, each at most once.
+// An inventory of items 1 to kItemCount, or a spot list of "" and then the room's spots, each at most once.
 void checkList(const FieldTarget& t, const game::List& list, const std::string& written) {
   using Kind = game::FieldCheck::Kind;
   const Kind kind = t.check.kind;
   if (kind != Kind::ItemList && kind != Kind::SpotList) return;
   const bool spots = kind == Kind::SpotList;
-  const int highest = spots ? static_cast<int>(t.check.hi) : game::kHighestItem;
+  const int highest = spots ? static_cast<int>(t.check.hi) : game::kItemCount;
   if (spots && (list.empty() || game::itemNumber(list[0], -1) != -1 || !std::get<std::string>(list[0]).empty()))
     throw ScriptError("'" + t.name + "' starts with the placeholder \"\", not as " + written);
   std::set<int> seen;

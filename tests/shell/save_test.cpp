@@ -10,6 +10,7 @@
 #include "shell/ads_fields.h"
 #include "tests/services/temp_dir.h"
 #include "tests/shell/shell_run.h"
+#include "state/item_count.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST(SaveRecord, ADamagedRecordContinuesIntoAGameThatPlays) {
   };
   const Case cases[] = {
       {"the item count at the largest integer", {{"total", std::int32_t{2147483647}}}, "total",
-       [](ShellRun&) { EXPECT_EQ(MyVar::total, 72); }},
+       [](ShellRun&) { EXPECT_EQ(MyVar::total, game::kItemCount); }},
       {"a countdown too large for any integer", {{"timeCnt", 1e300}}, "timeCnt",
        [](ShellRun& r) { EXPECT_EQ(r.shell().timeCnt, 300); }},
       {"a countdown below zero", {{"timeCnt", -5.0}}, "timeCnt", [](ShellRun& r) { EXPECT_EQ(r.shell().timeCnt, 300); }},

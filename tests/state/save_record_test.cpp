@@ -11,6 +11,7 @@
 #include "platform/store_sqlite.h"
 #include "rooms/room_table.h"
 #include "tests/services/temp_dir.h"
+#include "state/item_count.h"
 
 namespace game {
 namespace {
@@ -83,10 +84,11 @@ TEST_F(SaveRecordTest, AMissingKeyGivesItsFieldTheInitialValueAndLeavesTheSwitch
   auto expected = initial;
   expected["lastFrame"] = std::int32_t{6};
   EXPECT_EQ(snapshot(), expected);
-  EXPECT_EQ(report.missing.size(), 185u);
+  const size_t missing = myVarRecord().size() - 1;  // every key but lastFrame
+  EXPECT_EQ(report.missing.size(), missing);
   EXPECT_TRUE(report.damaged.empty());
   ASSERT_EQ(report.traceLines().size(), 1u) << "one line names every missing key";
-  EXPECT_NE(report.traceLines()[0].find("185 keys missing"), std::string::npos);
+  EXPECT_NE(report.traceLines()[0].find(std::to_string(missing) + " keys missing"), std::string::npos);
   EXPECT_TRUE(MyVar::screenDismiss && MyVar::monopen) << "the running program's switches are not in the record";
   EXPECT_EQ(store.get("oldSetting"), StoreValue(std::string("kept")));
 }
@@ -132,8 +134,8 @@ TEST_F(SaveRecordTest, ValuesOutsideWhatTheirFieldHoldsAreTakenAsMissing) {
       {"TopCount", std::int32_t{-1}, &MyVar::TopCount, 0, true},
       {"ZoomCount", std::string("f8"), &MyVar::ZoomCount, Text(""), true},
       {"ZoomCount", std::string("f7"), &MyVar::ZoomCount, Text("f7"), false},
-      {"total", std::int32_t{2147483647}, &MyVar::total, 72, true},
-      {"total", std::int32_t{0}, &MyVar::total, 72, true},
+      {"total", std::int32_t{2147483647}, &MyVar::total, game::kItemCount, true},
+      {"total", std::int32_t{0}, &MyVar::total, game::kItemCount, true},
       {"Ntotal", std::int32_t{46}, &MyVar::Ntotal, 46, false},
       {"down_num", std::int32_t{5}, &MyVar::down_num, 0, true},
       {"InwArr", StoreList{std::string(), std::int32_t{999}}, &MyVar::InwArr,
