@@ -14,7 +14,7 @@ struct FieldCheck {
     Any,       // any value of the field's type
     Fixed,     // a field that never changes: it keeps its initial value, the stored one is only compared
     Range,     // a whole number (or, for a number field, any number) from lo to hi
-    RoomLabel, // "" or the frame label of a room
+    RoomLabel, // "" or the frame label of a room (state/rooms.h)
     SpotList,  // the placeholder "" first, then spot numbers 1..hi; others and repeats are dropped
     ItemList,  // item numbers 1..kItemCount; others and repeats are dropped
     Digits,    // "" or decimal digits, lo to width of them, worth at most hi (the clock's texts)
@@ -40,7 +40,5 @@ constexpr FieldCheck Digits(int fewest, int most, double largest) {
 }
 }  // namespace check
 
-// The rooms' frame labels, in frame order from 4: what ZoomCount may hold besides "".
-inline constexpr const char* kRoomLabels[] = {"main", "f1", "f2", "f3", "f4", "f5", "f6", "f7"};
 
 }  // namespace game

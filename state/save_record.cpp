@@ -9,6 +9,8 @@
 #include <optional>
 #include <set>
 
+#include "state/rooms.h"
+
 namespace game {
 
 namespace {
@@ -107,7 +109,7 @@ std::string rangeText(const FieldCheck& c) {
 
 bool isRoomLabel(const std::string& text) {
   if (text.empty()) return true;
-  return std::any_of(std::begin(kRoomLabels), std::end(kRoomLabels), [&](const char* l) { return text == l; });
+  return std::any_of(rooms::kRooms.begin(), rooms::kRooms.end(), [&](const rooms::RoomInfo& r) { return text == r.label; });
 }
 
 bool digitsFit(const std::string& text, const FieldCheck& c) {

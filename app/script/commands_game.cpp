@@ -20,6 +20,7 @@
 #include "platform/sdl_screenshot.h"
 #include "services/settings.h"
 #include "platform/store_sqlite.h"
+#include "rooms/room_table.h"
 #include "runtime/scene_loader.h"
 #include "shell/ads.h"
 #include "shell/ads_fields.h"
@@ -376,7 +377,7 @@ void checkText(const FieldTarget& t, const std::string& text, const std::string&
   using Kind = game::FieldCheck::Kind;
   const game::FieldCheck& c = t.check;
   if (c.kind == Kind::RoomLabel && !text.empty() &&
-      std::none_of(std::begin(game::kRoomLabels), std::end(game::kRoomLabels), [&](const char* l) { return text == l; }))
+      !game::rooms::roomByLabel(text))
     throw ScriptError("'" + t.name + "' holds \"\" or a room's label (main, f1 to f7), not " + written);
   if (c.kind == Kind::Digits && !text.empty()) {
     const bool digits = text.find_first_not_of("0123456789") == std::string::npos;

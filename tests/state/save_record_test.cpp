@@ -204,12 +204,19 @@ TEST_F(SaveRecordTest, ContinueIsOfferedOnlyForARoomFrame) {
 }
 
 TEST(SaveRecordTables, TheRecordKnowsTheRoomsAsTheRoomTableDoes) {
-  // The checks' room labels and spot counts are the rooms' own, frame for frame and list for list.
-  for (size_t i = 0; i < rooms::kRooms.size(); ++i) {
-    const rooms::RoomInfo* room = rooms::roomByFrame(4 + static_cast<int>(i));
-    ASSERT_NE(room, nullptr);
-    EXPECT_EQ(room->label, kRoomLabels[i]);
+  // The checks' room labels, frames and spot counts are the rooms' own, room for room and list for list.
+  for (const rooms::RoomInfo& room : rooms::kRooms) {
+    MyVar::reset_fun();
+    rt::MemoryStore store;
+    store.set("ZoomCount", std::string(room.label));
+    store.set("lastFrame", std::int32_t{room.frame});
+    LoadReport report;
+    readRecord(store, myVarRecord(), report);
+    EXPECT_EQ(MyVar::ZoomCount, room.label);
+    EXPECT_EQ(MyVar::lastFrame, room.frame) << room.label;
+    EXPECT_TRUE(report.damaged.empty()) << room.label;
   }
+  MyVar::reset_fun();
   for (const rooms::SpotListInfo& list : rooms::kSpotLists) {
     const std::string key = "MArr" + std::to_string(list.list);
     const auto& record = myVarRecord();
