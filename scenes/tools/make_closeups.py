@@ -569,15 +569,20 @@ def foreign_symbols(room):
 
 
 def replace_blocks(path, blocks):
-    """Each symbol hs_<name> in `blocks` replaced where it stands in the file; nothing else moves."""
+    """Each symbol hs_<name> in `blocks` replaced where it stands in the file; nothing else moves.
+    The block of a new row goes after the file's last symbol."""
     full = os.path.join(ROOT, path)
     lines = open(full).read().split("\n")
     for sym, body in blocks.items():
         head = '    "%s": {' % sym
-        try:
-            start = lines.index(head)
-        except ValueError:
-            raise SystemExit("%s: no block %s to replace" % (path, sym))
+        if head not in lines:
+            # The symbols' closing brace: the last line "  }" before the file's own "}".
+            close = len(lines) - 1 - lines[::-1].index("  }")
+            if lines[close - 1] != "    }":
+                raise SystemExit("%s: no symbol list to add %s to" % (path, sym))
+            lines[close - 1] += ","
+            lines[close:close] = [head, "    }"]
+        start = lines.index(head)
         stop = start + 1
         while not re.match(r"^    \}(,?)$", lines[stop]):
             stop += 1
