@@ -174,7 +174,12 @@ TEST(CloseUpLook, EveryTargetStandsOutFromTheCloseUpsWall) {
       ++targets;
     }
   }
-  EXPECT_EQ(targets, 33);  // the use-item targets and the openers of the rooms
+  // The use-item targets and the openers of the rooms.
+  int rows = 0;
+  for (const game::hotspots::HotspotRow& row : game::hotspots::hotspotRows())
+    rows += row.kind == game::hotspots::Kind::UseItem || row.kind == game::hotspots::Kind::InstantOpener ||
+            row.kind == game::hotspots::Kind::AnimatedOpener;
+  EXPECT_EQ(targets, rows);
 }
 
 // The object of a close-up drawn as a line glyph stands out from the close-up's wall by at least

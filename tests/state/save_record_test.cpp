@@ -52,7 +52,7 @@ TEST_F(SaveRecordTest, EveryFieldComesBackFromTheStoreOnDisk) {
   TempDir dir;
   playedGame();
   const auto played = snapshot();
-  ASSERT_EQ(played.size(), 186u);
+  ASSERT_EQ(played.size(), myVarRecord().size());
   {
     platform::SqliteStore store(dir / "kestrel06.db", {});
     store.set("fromAnotherBuild", StoreList{std::int32_t{1}, std::string("x")});
