@@ -20,7 +20,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import game_tables  # noqa: E402  (the item table)
+import game_tables  # noqa: E402  (the item table and the hotspot rows)
 from scene_files import ROOT, strip_comments  # noqa: E402
 
 # Each room's wood and brass, so a tray looks like the room's own furniture.

@@ -69,7 +69,11 @@ def main(argv):
         work = pathlib.Path(work)
         tables = work / "tables.json"
         with open(tables, "w") as out:
-            if subprocess.run([argv[1]], stdout=out).returncode != 0:
+            try:
+                printed = subprocess.run([argv[1]], stdout=out).returncode == 0
+            except OSError as e:
+                raise SystemExit("%s: %s (build escape-tables first)" % (argv[1], e.strerror))
+            if not printed:
                 raise SystemExit("%s could not print the tables" % argv[1])
         if not check:
             run_generators(tables, SOURCE)
