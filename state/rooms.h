@@ -65,7 +65,7 @@ constexpr int mostSpots() {
   return std::max_element(kSpotLists.begin(), kSpotLists.end(),
                           [](const SpotListInfo& a, const SpotListInfo& b) { return a.spotCount < b.spotCount; })->spotCount;
 }
-// The spot count of MArr<n>.
-constexpr int spotsOf(int list) { return kSpotLists[static_cast<size_t>(list - 1)].spotCount; }
+// The spot count of MArr<n>; worked out while compiling, so a list the table lacks does not build.
+consteval int spotsOf(int list) { return kSpotLists.at(static_cast<size_t>(list - 1)).spotCount; }
 
 }  // namespace game::rooms
