@@ -2,7 +2,7 @@
 
 namespace inv {
 
-// One item a line, in number order; the scene generator reads these lines as they stand.
+// One item a line, in number order.
 const std::array<Item, kItemCount> kItems = {{
     {1, "stone_taken", "Round Stone", "noto:rock", "#9aa3ad"},
     {2, "bone_taken", "Small Bone", "noto:bone", "#efe4c8"},

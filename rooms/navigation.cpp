@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/display_object.h"
+#include "state/item_count.h"
 
 namespace game::rooms {
 
@@ -63,7 +64,7 @@ void Navigation::deselect() {
   rt::Clip* root = host_.root();
   rt::DisplayObject* content = root ? root->find("pannals.content") : nullptr;
   if (!content) return;
-  for (int n = 1; n <= 72; ++n)
+  for (int n = 1; n <= game::kItemCount; ++n)
     if (rt::DisplayObject* md = content->child("md" + std::to_string(n)))
       if (rt::Clip* c = md->asClip()) c->gotoAndStop(1);
   const int held = host_.heldItemCount();

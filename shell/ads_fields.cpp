@@ -52,7 +52,7 @@ Record adsRecord(Ads& a) {
       {"min", &a.min, Digits(2, 9, kLongestPlaySeconds / 60), [&a] { a.min.clear(); }},
       {"sec", &a.sec, Digits(2, 2, 59), [&a] { a.sec.clear(); }},
       {"score", &a.score, Range(0, 7.0 * kLongestPlaySeconds), [&a] { a.score = 0; }},
-      {"ans", &a.ans, Range(0, kHighestItem), [&a] { a.ans = 0; }},
+      {"ans", &a.ans, Range(0, kItemCount), [&a] { a.ans = 0; }},
       // Live objects and handles: the pressed item, the music, the last effect, the clock's timer
       // and three that are always empty. The game makes each anew before its next use.
       {"anothermov", LiveRef{&a.anothermov}, Live, [&a] { a.anothermov.reset(); }},

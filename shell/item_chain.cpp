@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "state/item_count.h"
+
 namespace game {
 
 std::vector<std::string> itemChainProblems(const std::vector<ItemLink>& links) {
@@ -17,7 +19,7 @@ std::vector<std::string> itemChainProblems(const std::vector<ItemLink>& links) {
     return s;
   };
   for (const auto& [item, sources] : givers) {
-    if (item < 1 || item > 72) problems.push_back("item " + std::to_string(item) + " is no item (given by " + named(sources) + ")");
+    if (item < 1 || item > kItemCount) problems.push_back("item " + std::to_string(item) + " is no item (given by " + named(sources) + ")");
     if (sources.size() > 1) problems.push_back("item " + std::to_string(item) + " is given twice: " + named(sources));
     if (!takers.count(item) && item != kLastItem)
       problems.push_back("item " + std::to_string(item) + " is given by " + named(sources) + " and never used");

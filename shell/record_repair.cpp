@@ -111,7 +111,7 @@ std::vector<int> storedOrder(const rt::Store& store) {
   if (!list) return out;
   for (const rt::StoreValue& e : *list) {
     if (const auto* i = e.asInt()) out.push_back(int{*i});
-    else if (const auto* d = e.asNumber(); d && std::isfinite(*d) && *d == std::floor(*d) && std::fabs(*d) <= kHighestItem)
+    else if (const auto* d = e.asNumber(); d && std::isfinite(*d) && *d == std::floor(*d) && std::fabs(*d) <= kItemCount)
       out.push_back(static_cast<int>(*d));
   }
   return out;

@@ -4,6 +4,8 @@
 // cannot take.
 #pragma once
 
+#include "state/item_count.h"
+
 namespace game {
 
 struct FieldCheck {
@@ -12,9 +14,9 @@ struct FieldCheck {
     Any,       // any value of the field's type
     Fixed,     // a field that never changes: it keeps its initial value, the stored one is only compared
     Range,     // a whole number (or, for a number field, any number) from lo to hi
-    RoomLabel, // "" or the frame label of a room
+    RoomLabel, // "" or the frame label of a room (state/rooms.h)
     SpotList,  // the placeholder "" first, then spot numbers 1..hi; others and repeats are dropped
-    ItemList,  // item numbers 1..72; others and repeats are dropped
+    ItemList,  // item numbers 1..kItemCount; others and repeats are dropped
     Digits,    // "" or decimal digits, lo to width of them, worth at most hi (the clock's texts)
     Live,      // a live object or handle: written empty, accepted in any form, never read back
   };
@@ -38,8 +40,5 @@ constexpr FieldCheck Digits(int fewest, int most, double largest) {
 }
 }  // namespace check
 
-// The rooms' frame labels, in frame order from 4: what ZoomCount may hold besides "".
-inline constexpr const char* kRoomLabels[] = {"main", "f1", "f2", "f3", "f4", "f5", "f6", "f7"};
-inline constexpr int kHighestItem = 72;  // item numbers run from 1 to this
 
 }  // namespace game

@@ -4,9 +4,12 @@
 // back from the record must pass (state/field_check.h): Saved takes any value of the field's type.
 // MyVar's fields, reset_fun, the lookup by name and the save record's key list and checks are all
 // made from this one list, so a field is never written twice. The names are also the save
-// record's keys and keep their letters and case. TopCount is a spot of the room last entered: 8
-// is the most spots any room has.
+// record's keys and keep their letters and case. TopCount is a spot of the room last entered. The
+// room frames and spot counts the checks allow are the room table's (state/rooms.h).
 #pragma once
+
+#include "state/item_count.h"
+#include "state/rooms.h"
 
 #define MYVAR_FIELDS(X) \
   X(bool, yes_Clicked, false, Unsaved) \
@@ -15,22 +18,22 @@
   X(bool, monopen, false, Unsaved) \
   X(bool, monVal, false, Unsaved) \
   X(bool, Hint_clicked, false, Unsaved) \
-  X(int, lastFrame, 0, Range(4, 11)) \
+  X(int, lastFrame, 0, Range(rooms::firstRoomFrame(), rooms::lastRoomFrame())) \
   X(Text, ZoomCount, "", RoomLabel) \
-  X(int, TopCount, 0, Range(0, 8)) \
+  X(int, TopCount, 0, Range(0, rooms::mostSpots())) \
   X(bool, HitClip, false, Saved) \
   X(int, down_num, 0, Fixed) \
   X(ObjectRef, ZoomClip, {}, Live) \
-  X(List, MArr1, (List{"", 1, 2, 3, 4, 5, 6, 7, 8}), SpotList(8)) \
-  X(List, MArr2, (List{"", 1, 2, 3, 4, 5}), SpotList(5)) \
-  X(List, MArr3, (List{"", 1, 2, 3, 4, 5, 6, 8}), SpotList(8)) \
-  X(List, MArr4, (List{"", 1, 2, 3, 4, 5}), SpotList(5)) \
-  X(List, MArr5, (List{"", 1, 2, 3, 4, 5, 6}), SpotList(6)) \
-  X(List, MArr6, (List{"", 1, 2, 3, 4}), SpotList(4)) \
-  X(List, MArr7, (List{"", 1, 2, 3, 4, 5, 6}), SpotList(6)) \
-  X(List, MArr8, (List{"", 1, 2, 3, 4, 5}), SpotList(5)) \
+  X(List, MArr1, (List{"", 1, 2, 3, 4, 5, 6, 7, 8}), SpotList(rooms::spotsOf(1))) \
+  X(List, MArr2, (List{"", 1, 2, 3, 4, 5}), SpotList(rooms::spotsOf(2))) \
+  X(List, MArr3, (List{"", 1, 2, 3, 4, 5, 6, 8}), SpotList(rooms::spotsOf(3))) \
+  X(List, MArr4, (List{"", 1, 2, 3, 4, 5}), SpotList(rooms::spotsOf(4))) \
+  X(List, MArr5, (List{"", 1, 2, 3, 4, 5, 6}), SpotList(rooms::spotsOf(5))) \
+  X(List, MArr6, (List{"", 1, 2, 3, 4}), SpotList(rooms::spotsOf(6))) \
+  X(List, MArr7, (List{"", 1, 2, 3, 4, 5, 6}), SpotList(rooms::spotsOf(7))) \
+  X(List, MArr8, (List{"", 1, 2, 3, 4, 5}), SpotList(rooms::spotsOf(8))) \
   X(List, array, {}, ItemList) \
-  X(int, total, 72, Fixed) \
+  X(int, total, kItemCount, Fixed) \
   X(List, InwArr, (List{"", 6, 8, 18, 21, 22, 25, 36, 45, 50, 63, 69, 71}), Fixed) \
   X(int, NCount, 0, Fixed) \
   X(int, cnt, 0, Fixed) \

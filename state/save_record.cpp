@@ -9,6 +9,8 @@
 #include <optional>
 #include <set>
 
+#include "state/rooms.h"
+
 namespace game {
 
 namespace {
@@ -107,7 +109,7 @@ std::string rangeText(const FieldCheck& c) {
 
 bool isRoomLabel(const std::string& text) {
   if (text.empty()) return true;
-  return std::any_of(std::begin(kRoomLabels), std::end(kRoomLabels), [&](const char* l) { return text == l; });
+  return std::any_of(rooms::kRooms.begin(), rooms::kRooms.end(), [&](const rooms::RoomInfo& r) { return text == r.label; });
 }
 
 bool digitsFit(const std::string& text, const FieldCheck& c) {
@@ -176,8 +178,8 @@ std::string readValue(const rt::StoreValue& v, const RecordField& f, bool& taken
             spots.insert(spots.begin(), std::string());
             *t = std::move(spots);
           } else if (c.kind == Kind::ItemList) {
-            List items = checkedNumbers(*list, 0, kHighestItem, dropped);
-            if (dropped) return badEntries(dropped, *list, check::Range(1, kHighestItem));
+            List items = checkedNumbers(*list, 0, kItemCount, dropped);
+            if (dropped) return badEntries(dropped, *list, check::Range(1, kItemCount));
             *t = std::move(items);
           } else {
             List plain;

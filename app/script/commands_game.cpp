@@ -21,6 +21,7 @@
 #include "platform/sdl_screenshot.h"
 #include "settings/settings.h"
 #include "platform/store_sqlite.h"
+#include "rooms/room_table.h"
 #include "runtime/scene_loader.h"
 #include "shell/ads.h"
 #include "shell/ads_fields.h"
@@ -355,13 +356,13 @@ std::string unquote(const std::string& w) {
   return w.size() >= 2 && w.front() == '"' && w.back() == '"' ? w.substr(1, w.size() - 2) : w;
 }
 
-// An inventory of items 1 to 72, or a spot list of "" and then the room's spots, each at most once.
+// An inventory of items 1 to kItemCount, or a spot list of "" and then the room's spots, each at most once.
 void checkList(const FieldTarget& t, const game::List& list, const std::string& written) {
   using Kind = game::FieldCheck::Kind;
   const Kind kind = t.check.kind;
   if (kind != Kind::ItemList && kind != Kind::SpotList) return;
   const bool spots = kind == Kind::SpotList;
-  const int highest = spots ? static_cast<int>(t.check.hi) : game::kHighestItem;
+  const int highest = spots ? static_cast<int>(t.check.hi) : game::kItemCount;
   if (spots && (list.empty() || game::itemNumber(list[0], -1) != -1 || !std::get<std::string>(list[0]).empty()))
     throw ScriptError("'" + t.name + "' starts with the placeholder \"\", not as " + written);
   std::set<int> seen;
@@ -377,7 +378,7 @@ void checkText(const FieldTarget& t, const std::string& text, const std::string&
   using Kind = game::FieldCheck::Kind;
   const game::FieldCheck& c = t.check;
   if (c.kind == Kind::RoomLabel && !text.empty() &&
-      std::none_of(std::begin(game::kRoomLabels), std::end(game::kRoomLabels), [&](const char* l) { return text == l; }))
+      !game::rooms::roomByLabel(text))
     throw ScriptError("'" + t.name + "' holds \"\" or a room's label (main, f1 to f7), not " + written);
   if (c.kind == Kind::Digits && !text.empty()) {
     const bool digits = text.find_first_not_of("0123456789") == std::string::npos;

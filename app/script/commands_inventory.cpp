@@ -32,7 +32,7 @@ inv::Inventory& inventoryOf(Context& ctx) {
 
 int itemArg(const Args& a, size_t i) {
   const int n = a.integer(i);
-  if (!inv::itemByNumber(n)) throw ScriptError(a.command + ": no item " + std::to_string(n) + " (items are 1 to 72)");
+  if (!inv::itemByNumber(n)) throw ScriptError(a.command + ": no item " + std::to_string(n) + " (items are 1 to " + std::to_string(inv::kItemCount) + ")");
   return n;
 }
 

@@ -11,8 +11,7 @@ Writes
                                 replaced where it stands; the displays and pictures are left alone
   scenes/art/outline_*.svg      the flat pale outline of each colour picture a target wants
 Every target shows the outline of the item it takes where that item goes, and holds it there once
-used; a wrong item shakes it and puffs (hotspots/answer.cpp). Run from the repository root:
-python3 scenes/tools/make_closeups.py
+used; a wrong item shakes it and puffs (hotspots/answer.cpp). Run through scenes/tools/regenerate.py.
 """
 import json
 import os
@@ -21,16 +20,18 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_hotspots as mh  # noqa: E402  (its tables: rows, items, placement, palettes)
-from make_hotspots import rect, ellipse, icon, mix, against, lum, frames, GOLD, CAVITY  # noqa: E402
+import game_tables  # noqa: E402  (the game's tables: rows, items, rooms; the placement)
+import scene_art  # noqa: E402  (the rooms' palettes and wall patterns, the spots' hit areas)
+import scene_files  # noqa: E402
+from scene_art import rect, ellipse, icon, mix, against, lum, frames, GOLD, CAVITY  # noqa: E402
 
-ROOT = mh.ROOT
+ROOT = scene_files.ROOT
 ROOT_PATH = pathlib.Path(ROOT)
-ROWS = mh.ROWS
-SPOTS = mh.SPOTS
+ROWS = game_tables.ROWS
+SPOTS = game_tables.SPOTS
 
 
-ITEMS = mh.ITEMS  # the item table as the game holds it: flag, caption, picture, colour
+ITEMS = game_tables.ITEMS  # the item table as the game holds it: flag, caption, picture, colour
 
 TITLE = (292, 56, 300, 30)   # the close-up's title plate
 TABLE_Y = 300                # the top of a table or shelf
@@ -246,7 +247,7 @@ def room_object(room, k, box):
     """The pieces the room draws object k with (make_room_objects.py), scaled as one to stand in
     `box` on its feet, so that the close-up shows the very same object."""
     import make_room_objects as mro
-    hit = mh.load_json(os.path.join(ROOT, "scenes/spots/%s.json" % room))["symbols"]["spot_%s_d%d" % (room, k)]["hit"]
+    hit = scene_files.load_json(os.path.join(ROOT, "scenes/spots/%s.json" % room))["symbols"]["spot_%s_d%d" % (room, k)]["hit"]
     w0, h0 = hit[2], hit[3]
     x, y, w, h = box
     s = min(w / w0, h / h0)
@@ -279,7 +280,7 @@ def object_art(scene, room, k, pal):
     if kind == "room":  # the room's own drawing of it, scaled as one into the box
         return room_object(room, k, scene["box"])
     if kind == "icon":
-        glyph, colour = mh.hit_area(room, k)
+        glyph, colour = scene_art.hit_area(room, k)
         return [icon(name if name else glyph, x, y, w, h, against(colour, pal[0], 3.5))]
     return drawn(name, scene["box"], pal)
 
@@ -316,11 +317,11 @@ def surface_y(scene):
 
 
 def closeup_art(room, what, scene, k):
-    pal = mh.PALETTE[room]
+    pal = scene_art.PALETTE[room]
     wall, wall2, wains, floor, wood, dark = pal
     art = [rect(84, 50, 716, 380, wall, to=wall2),
            {"svg": "art/closeup_light.svg", "box": [84, 50, 716, 380], "opacity": 0.55}]
-    art += mh.wall_pattern(room, wall2)
+    art += scene_art.wall_pattern(room, wall2)
     on = scene["on"]
     if on == "floor":
         # The floor the object stands on, boards running away from the eye.
@@ -373,7 +374,7 @@ COMP = (112, 8, 84, 84)  # the compartment beside it that holds the reward
 
 
 def plate_colours(room):
-    wall, wall2, wains, floor, wood, dark = mh.PALETTE[room]
+    wall, wall2, wains, floor, wood, dark = scene_art.PALETTE[room]
     # Brass on the room's dark wood: bright against the niche, dark enough against the wall.
     return "#4a3020", "#c9a24a", dark
 
@@ -559,7 +560,7 @@ def opener(name, row, room):
 
 
 def pickup(name, row, rest, room):
-    dark = mh.PALETTE[room][5]
+    dark = scene_art.PALETTE[room][5]
     s = 64
     art = []
     if rest == "hook":
@@ -611,7 +612,7 @@ def say_symbol():
 
 def foreign_children(room, k):
     full = os.path.join(ROOT, "scenes/closeups/%s.json" % room)
-    sym = mh.load_json(full)["symbols"].get("spot_%s_m%d" % (room, k), {})
+    sym = scene_files.load_json(full)["symbols"].get("spot_%s_m%d" % (room, k), {})
     out = [c for c in sym.get("children", []) if c.get("name") not in ROWS and c.get("name") not in ("clue", "say")]
     for c in out:
         if c["name"] in PLACED:
@@ -622,24 +623,29 @@ def foreign_children(room, k):
 def foreign_symbols(room):
     full = os.path.join(ROOT, "scenes/closeups/%s.json" % room)
     ours = re.compile(r"spot_%s_m\d+$" % room)
-    return {n: v for n, v in mh.load_json(full).get("symbols", {}).items() if not ours.match(n)}
+    return {n: v for n, v in scene_files.load_json(full).get("symbols", {}).items() if not ours.match(n)}
 
 
 def replace_blocks(path, blocks):
-    """Each symbol hs_<name> in `blocks` replaced where it stands in the file; nothing else moves."""
+    """Each symbol hs_<name> in `blocks` replaced where it stands in the file; nothing else moves.
+    The block of a new row goes after the file's last symbol."""
     full = os.path.join(ROOT, path)
     lines = open(full).read().split("\n")
     for sym, body in blocks.items():
         head = '    "%s": {' % sym
-        try:
-            start = lines.index(head)
-        except ValueError:
-            raise SystemExit("%s: no block %s to replace" % (path, sym))
+        if head not in lines:
+            # The symbols' closing brace: the last line "  }" before the file's own "}".
+            close = len(lines) - 1 - lines[::-1].index("  }")
+            if lines[close - 1] != "    }":
+                raise SystemExit("%s: no symbol list to add %s to" % (path, sym))
+            lines[close - 1] += ","
+            lines[close:close] = [head, "    }"]
+        start = lines.index(head)
         stop = start + 1
         while not re.match(r"^    \}(,?)$", lines[stop]):
             stop += 1
         comma = lines[stop].endswith(",")
-        text = mh.dumps_symbol(body)
+        text = scene_files.dumps_symbol(body)
         new = ['    "%s": %s' % (sym, text[0])] + ["    " + l for l in text[1:-1]] + ["    " + text[-1] + ("," if comma else "")]
         lines[start:stop + 1] = new
     open(full, "w").write("\n".join(lines))
@@ -652,7 +658,7 @@ def main():
                 '<stop offset="0.75" stop-color="#000000" stop-opacity="0.28"/>'
                 '<stop offset="1" stop-color="#000000" stop-opacity="0"/></radialGradient></defs>'
                 '<rect width="100" height="100" fill="url(#s)"/></svg>\n')
-    for room in mh.ROOMS:
+    for room in game_tables.ROOMS:
         blocks, views = {}, {}
         for k in sorted(kk for (r, kk) in SPOTS if r == room):
             what, names = SPOTS[(room, k)]
@@ -682,21 +688,21 @@ def main():
                              "mouseEnabled": False, "frames": [2, 2]})
             views["spot_%s_m%d" % (room, k)] = {"frames": 2, "autoplay": False,
                                                "art": closeup_art(room, what, scene, k), "children": children}
-        mh.write_symbols("scenes/closeups/%s.json" % room,
-                         "The close-up views of %s (frame 1 closed, frame 2 open): each object seen close,\n"
-                         "// with its hotspots on frame 2 as parts of it. Made by scenes/tools/make_closeups.py;\n"
-                         "// the locks and set pieces placed in them keep their symbols." % room,
-                         dict(views, **foreign_symbols(room)))
+        scene_files.write_symbols("scenes/closeups/%s.json" % room,
+                                  "The close-up views of %s (frame 1 closed, frame 2 open): each object seen close,\n"
+                                  "// with its hotspots on frame 2 as parts of it. Made by scenes/tools/make_closeups.py;\n"
+                                  "// the locks and set pieces placed in them keep their symbols." % room,
+                                  dict(views, **foreign_symbols(room)))
         replace_blocks("scenes/hotspots/%s.json" % room, blocks)
     for old in (ROOT_PATH / "scenes/art").glob("outline_*.svg"):
         old.unlink()
     for path, text in OUTLINES.items():
         (ROOT_PATH / "scenes" / path).write_text(text)
-    mh.write_symbols("scenes/closeups/answer.json",
-                     "The answer strip of every close-up: one short line on a dark backing above the\n"
-                     "// down button, shown by a target for a wrong item or for what it wants, then faded.\n"
-                     "// Made by scenes/tools/make_closeups.py.",
-                     {"closeup_say": say_symbol()})
+    scene_files.write_symbols("scenes/closeups/answer.json",
+                              "The answer strip of every close-up: one short line on a dark backing above the\n"
+                              "// down button, shown by a target for a wrong item or for what it wants, then faded.\n"
+                              "// Made by scenes/tools/make_closeups.py.",
+                              {"closeup_say": say_symbol()})
 
 
 if __name__ == "__main__":

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Writes scenes/inventory/inventory.json and the item stickers scenes/art/items/*.svg from the item
-table in inventory/item_table.cpp.
+"""Writes scenes/inventory/inventory.json and the item stickers scenes/art/sticker_*.svg from the
+game's item table (inventory/item_table.cpp, read through escape-tables, see game_tables.py).
 
 The file holds the inventory strip `pannals` (arrows, the scrolling `content` with the slot markers
 nn0.. and the item clips md1..md72), the caption `ntxt`, the pick-up sprite `called` and its burst
-`drops`. Run it again after changing the item table:  python3 scenes/tools/make_inventory.py
+`drops`. Run it again after changing the item table, through scenes/tools/regenerate.py.
 
 Geometry (units of `pannals`, which the root places at stage (0, 50)):
   - the window of the strip (y 2..336, between the covers) shows five slots, 69.4 units apart, so
@@ -35,20 +35,20 @@ six pages (slots 0 to 29), so every one of those 28 is in reach.
 import json
 import pathlib
 import re
+import sys
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-TABLE = ROOT / "inventory" / "item_table.cpp"
-FIELDS = ROOT / "state" / "my_var_fields.h"
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import game_tables  # noqa: E402
+from scene_files import ROOT, SOURCE  # noqa: E402
+
 OUT = ROOT / "scenes" / "inventory" / "inventory.json"
-PICTURE_SETS = ROOT / "node_modules" / "@iconify-json"
+PICTURE_SETS = SOURCE / "node_modules" / "@iconify-json"
 
 SLOT_MARKERS = 32
 SLOT_X = 42
 SLOT_Y0 = 31
 SLOT_PITCH = 69.4          # 347 / 5
-ITEM_COUNT = 72
-
-ROW = re.compile(r'\{(\d+), "(\w+)", "([^"]+)", "([a-z0-9:/._-]+)", "(#[0-9a-f]{6})"\}')
+ITEM_COUNT = game_tables.ITEM_COUNT
 
 # The item tile, normal and selected (lifted): fill, gradient end. Icons are checked against these.
 TILE = ("#1c2438", "#121828")
@@ -61,13 +61,7 @@ LIFT = 2
 
 
 def read_items():
-    items = [dict(zip(("number", "flag", "caption", "picture", "colour"), m.groups()))
-             for m in ROW.finditer(TABLE.read_text())]
-    for i in items:
-        i["number"] = int(i["number"])
-    numbers = [i["number"] for i in items]
-    if numbers != list(range(1, ITEM_COUNT + 1)):
-        raise SystemExit(f"{TABLE}: expected items 1 to {ITEM_COUNT} in order, found {numbers}")
+    items = game_tables.item_list()
     missing = [i["picture"] for i in items if not picture_exists(i["picture"])]
     if missing:
         raise SystemExit(f"unknown pictures: {missing}")
@@ -142,10 +136,7 @@ def picture(item, box, **extra):
 
 def inspectable_items():
     """The items the inspection panel shows, as the game state lists them (InwArr)."""
-    m = re.search(r'X\(List, InwArr, \(List\{""((?:, \d+)+)\}\)', FIELDS.read_text())
-    if not m:
-        raise SystemExit(f"{FIELDS}: no InwArr list")
-    return {int(n) for n in re.findall(r"\d+", m.group(1))}
+    return game_tables.INSPECTABLE
 
 
 def look_closer_mark(lift):

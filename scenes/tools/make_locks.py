@@ -9,14 +9,15 @@ lock it opens. A latch in the dial view shows whether the lock can give way yet 
 turns it): shut, it says what the lock still waits for.
 
 The symbols this file does not draw (the fruit offering) are kept as they stand. Frames, labels and
-child names follow puzzles/dial_lock_table.cpp. Run from the repository root:
-python3 scenes/tools/make_locks.py
+child names follow puzzles/dial_lock_table.cpp. Run through scenes/tools/regenerate.py.
 """
 import json
 import os
 import re
+import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scene_files import ROOT  # noqa: E402
 PATH = os.path.join(ROOT, "scenes/puzzles/locks.json")
 
 HEADER = """// The four dial locks (outer view, dial view, solved animation, reward), their dial faces,

@@ -11,19 +11,17 @@ lock to open or a second copy of an object of the room.
 Only those symbol blocks of scenes/hotspots/<room>.json are written, in place: every other symbol
 of those files is left as it stands, byte for byte. Instance names, frame counts, labels and the
 frames of the children stay what the hotspot table asks for.
-scenes/tools/make_hotspots.py still writes these blocks and the rooms' children its own way: run
-this after it. Run from the repository root:  python3 scenes/tools/make_room_displays.py
+The rooms' children lists stand in scenes/rooms/<room>.json; only the positions of these children
+are written there. Run through scenes/tools/regenerate.py.
 """
 import json
 import os
-import pathlib
 import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_hotspots as mh  # noqa: E402  (the item table and the scene files' comment syntax)
-
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+import game_tables  # noqa: E402  (the item table and the hotspot rows)
+from scene_files import ROOT, strip_comments  # noqa: E402
 
 # Each room's wood and brass, so a tray looks like the room's own furniture.
 WOOD = {"main": ("#8a5a32", "#5e3a1e"), "f1": ("#7a4a2a", "#4e2e18"), "f2": ("#a8744a", "#6e4626"),
@@ -50,28 +48,17 @@ PLACES = {
     "f7": {"show_puzzlesolved4": (330, 364), "show_bend_hitted": (470, 364), "pic_rose_taken": (640, 364)},
 }
 
-# The taken flag that hides each picture child, as the hotspot table has it; the picture is that
-# item's own.
-HIDES = {
-    "show_pipe_hitted": {"pt1": "bent_taken"}, "show_hammer_hitted": {"pt1": "h1_taken"},
-    "show_tools2_hitted": {"pt1": "toy1_taken"}, "show_tools3_hitted": {"pt1": "toy2_taken"},
-    "show_rr_hitted": {"pt1": "coconut_taken"}, "show_k3_hitted": {"pt1": "kambi_taken"},
-    "show_rolar_hitted": {"pt1": "sharp_taken"}, "show_vandu_hitted": {"pt1": "opener_taken"},
-    "show_a1_hitted": {"pt1": "tool1_taken"}, "show_a2_hitted": {"pt1": "pot_taken"},
-    "show_open1": {"pt1": "stone_taken"}, "show_open4": {"pt1": "vilaku_taken"},
-    "show_bone1_hitted": {"pt1": "bone2_taken"}, "show_fire_hitted": {"pt1": "p1_taken"},
-    "show_puzzlesolved2": {"pt1": "tools6_taken"}, "show_puzzlesolved4": {"pt1": "blade_taken"},
-    "show_puzzlesolved5": {"pt1": "gold_taken"}, "show_key_hitted": {"pt2": "coin_taken"},
-    "show_open2": {"pt1": "a1_taken", "pt2": "a2_taken"}, "show_cutter_hitted": {"pt1": "angle_taken"},
-    "show_axe_hitted": {"pt1": "magnut_taken"},
-    "pic_toy3_taken": {"pt1": "toy3_taken"}, "pic_leaf_taken": {"pt1": "leaf_taken"},
-    "pic_bone_taken": {"pt1": "bone_taken"}, "pic_needle_taken": {"pt1": "needle_taken"},
-    "pic_nife_taken": {"pt1": "nife_taken"}, "pic_rose_taken": {"pt1": "rose_taken"},
-}
+def hides(name):
+    """The taken flag that hides each picture child of a display or picture, from its hotspot row;
+    the picture is that item's own."""
+    row = game_tables.ROWS[name]
+    if row["kind"] == "picture":
+        return {"pt1": row["flag"]}
+    return {child: row[column] for child, column in (("pt1", "hide1"), ("pt2", "hide2")) if row[column]}
 
 
 def items_by_flag():
-    return {item["flag"]: item["icon"] for item in mh.ITEMS.values()}
+    return {item["flag"]: item["icon"] for item in game_tables.ITEMS.values()}
 
 
 def picture(name, box):
@@ -216,10 +203,10 @@ def main():
     for room, places in PLACES.items():
         path = ROOT / "scenes" / "hotspots" / f"{room}.json"
         text = path.read_text()
-        symbols = json.loads(mh.strip_comments(text))["symbols"]
+        symbols = json.loads(strip_comments(text))["symbols"]
         for name in places:
             sym = "hs_" + name
-            pictures = {child: by_flag[flag] for child, flag in HIDES.get(name, {}).items()}
+            pictures = {child: by_flag[flag] for child, flag in hides(name).items()}
             if name.startswith("pic_"):
                 new = pick_up_picture(room, symbols[sym], pictures)
             else:

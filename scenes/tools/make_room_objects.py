@@ -7,18 +7,16 @@ shadow under it.
 Frame 1 is the object as it stands; frame 2, once its close-up has nothing more to give, the same
 object with a small green tick beside it. The box of each hit area (its first, transparent rect)
 is kept, so the spots stay where scenes/placement.md puts them. Only the d<k> symbols are written,
-in place, after scenes/tools/make_hotspots.py (which writes the spots' placement). Run from the
-repository root:  python3 scenes/tools/make_room_objects.py
+in place. Run through scenes/tools/regenerate.py.
 """
 import json
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from make_hotspots import strip_comments  # noqa: E402
+from scene_files import ROOT, strip_comments  # noqa: E402
 from make_room_displays import replace_block, symbol_text  # noqa: E402
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 # ---- pieces ------------------------------------------------------------------------------------
 

@@ -85,7 +85,12 @@ TEST(HotspotArt, TheRoomsShowEachWaitingRewardAsTheItemItself) {
       ++pictures;
     }
   }
-  EXPECT_EQ(pictures, 28);  // 21 displays with a reward (one of them two) and 6 pick-up pictures
+  // Every reward a display or pick-up picture of the table shows (a display may show two).
+  int rewards = 0;
+  for (const game::hotspots::HotspotRow& row : game::hotspots::hotspotRows())
+    if (row.kind == game::hotspots::Kind::Display || row.kind == game::hotspots::Kind::Picture)
+      rewards += !row.hide1.empty() + !row.hide2.empty();
+  EXPECT_EQ(pictures, rewards);
 }
 
 }  // namespace

@@ -102,7 +102,9 @@ rt::Rect titleOf(const rt::SymbolLibrary& lib, const rt::Symbol& view) {
 TEST(CloseUpLook, EveryViewIsASceneWithATitleAndAnAnswerStrip) {
   const rt::SymbolLibrary lib = gameScenes();
   const auto views = closeUps(lib);
-  EXPECT_EQ(views.size(), 47u);
+  size_t spots = 0;  // one close-up view a spot of the room table
+  for (const game::rooms::SpotListInfo& list : game::rooms::kSpotLists) spots += static_cast<size_t>(list.spotCount);
+  EXPECT_EQ(views.size(), spots);
   for (const CloseUp& c : views) {
     SCOPED_TRACE(c.where);
     EXPECT_EQ(c.view->frames, 2);
@@ -174,7 +176,12 @@ TEST(CloseUpLook, EveryTargetStandsOutFromTheCloseUpsWall) {
       ++targets;
     }
   }
-  EXPECT_EQ(targets, 33);  // the use-item targets and the openers of the rooms
+  // The use-item targets and the openers of the rooms.
+  int rows = 0;
+  for (const game::hotspots::HotspotRow& row : game::hotspots::hotspotRows())
+    rows += row.kind == game::hotspots::Kind::UseItem || row.kind == game::hotspots::Kind::InstantOpener ||
+            row.kind == game::hotspots::Kind::AnimatedOpener;
+  EXPECT_EQ(targets, rows);
 }
 
 // The object of a close-up drawn as a line glyph stands out from the close-up's wall by at least

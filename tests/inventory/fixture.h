@@ -13,6 +13,7 @@
 #include "runtime/runtime.h"
 #include "runtime/scene_loader.h"
 #include "state/my_var.h"
+#include "state/item_count.h"
 
 namespace inv::testing {
 
@@ -86,7 +87,7 @@ class InventoryTest : public ::testing::Test {
   rt::Clip& nn(int k) { return *inventory->slotMarker(k); }
   rt::Clip& rootClip(const char* name) { return *inventory->rootChild(name); }
   rt::DisplayObject& content() { return *inventory->content(); }
-  std::string caption() { return rootClip("ntxt").currentFrame() == 73 ? "end" : std::to_string(rootClip("ntxt").currentFrame()); }
+  std::string caption() { return rootClip("ntxt").currentFrame() == game::kItemCount + 1 ? "end" : std::to_string(rootClip("ntxt").currentFrame()); }
   bool locked() const { return runtime->inputLocked(); }
 
   // A player's touch on the middle of an object, through the input path.
@@ -106,7 +107,7 @@ class InventoryTest : public ::testing::Test {
   // Which items show frame 2, and which markers are lit.
   std::vector<int> selected() {
     std::vector<int> out;
-    for (int n = 1; n <= 72; ++n)
+    for (int n = 1; n <= game::kItemCount; ++n)
       if (md(n).currentFrame() == 2) out.push_back(n);
     return out;
   }

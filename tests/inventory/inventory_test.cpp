@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "tests/inventory/fixture.h"
+#include "state/item_count.h"
 
 namespace inv::testing {
 namespace {
@@ -73,7 +74,7 @@ TEST_P(RemovalByNumber, LeavesTheOthersInPlaceUntilLaidOut) {
       EXPECT_EQ(md(c.before[i]).y, ys[i]) << "item " << c.before[i] << " moved";
     }
   }
-  if (c.n >= 1 && c.n <= 72) {
+  if (c.n >= 1 && c.n <= game::kItemCount) {
     EXPECT_EQ(md(c.n).x, Inventory::kOffStage);
   }
   EXPECT_TRUE(selected().empty());

@@ -27,7 +27,7 @@ using scene_art::kSource;
 using scene_art::readFile;
 using scene_art::symbol;
 
-// What each item is drawn as, looked at by eye on the contact sheet of all 72 tiles: a change
+// What each item is drawn as, looked at by eye on the contact sheet of all the tiles: a change
 // here is a change of what a player sees, made on purpose.
 const std::map<int, std::string> kPictures = {
     {1, "noto:rock"}, {2, "noto:bone"}, {3, "art/item_jawbone.svg"}, {4, "noto:kitchen-knife"},
@@ -89,7 +89,9 @@ TEST(ItemPicture, EachItemShowsItsOwnPictureOnItsTileItsCaptionAndInFlight) {
   std::set<std::string> seen;
   for (const inv::Item& item : inv::kItems) {
     SCOPED_TRACE(std::string(item.caption));
-    const std::string want = kPictures.at(item.number);
+    const auto reviewed = kPictures.find(item.number);
+    ASSERT_NE(reviewed, kPictures.end()) << "item " << item.number << " is not in the list of reviewed pictures";
+    const std::string want = reviewed->second;
     EXPECT_EQ(item.picture, want);
     EXPECT_TRUE(seen.insert(want).second) << want << " is another item's picture too";
     // The strip, the caption and the flight show the picture as a sticker made from it.

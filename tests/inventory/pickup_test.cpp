@@ -131,7 +131,7 @@ TEST_F(PickUpTest, TheSameItemTwiceIsHeldOnce) {
 TEST_F(PickUpTest, AnUnknownItemNumberIsRefusedWithoutLockingInput) {
   enterWith({5});
   pickUp(0);
-  pickUp(73);
+  pickUp(game::kItemCount + 1);
   EXPECT_FALSE(locked());
   EXPECT_EQ(held(), std::vector<int>{5});
 }

@@ -13,6 +13,7 @@
 #include "rooms/room_table.h"
 #include "rooms/spot_controller.h"
 #include "runtime/runtime.h"
+#include "state/item_count.h"
 
 namespace rooms_test {
 
@@ -99,7 +100,7 @@ inline rt::SymbolLibrary building() {
   box("arrow", 1, {0, 0, 48, 72});
   box("down", 1, {0, 0, 56, 56});
   box("item", 2, {0, 0, 60, 60});
-  box("ntxt", 73, {0, 0, 200, 30}, {{"end", 73}});
+  box("ntxt", game::kItemCount + 1, {0, 0, 200, 30}, {{"end", game::kItemCount + 1}});
   box("hitarea", 2, {0, 0, 50, 50});
   {
     rt::Symbol view = symbolOf("view", 2);
@@ -107,7 +108,7 @@ inline rt::SymbolLibrary building() {
     lib.add(std::move(view));
   }
   std::vector<rt::ChildSpec> content;
-  for (int n = 1; n <= 72; ++n) content.push_back(placed("md" + std::to_string(n), "item", 10, 400 + n * 70));
+  for (int n = 1; n <= game::kItemCount; ++n) content.push_back(placed("md" + std::to_string(n), "item", 10, 400 + n * 70));
   for (int k = 0; k < 5; ++k) content.push_back(placed("nn" + std::to_string(k), "item", 10, 10 + k * 70));
   lib.add(symbolOf("content", 1, content));
   lib.add(symbolOf("pannals", 1, {placed("content", "content", 0, 0)}));

@@ -6,6 +6,7 @@
 
 #include "game_scenes.h"
 #include "state/my_var.h"
+#include "state/item_count.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST(InspectMark, ExactlyTheInspectableItemsCarryTheMarkOnBothFrames) {
   std::vector<int> inspectable;
   for (size_t i = 1; i < game::MyVar::InwArr.size(); ++i) inspectable.push_back(game::itemNumber(game::MyVar::InwArr[i]));
   ASSERT_EQ(inspectable.size(), 12u);
-  for (int n = 1; n <= 72; ++n) {
+  for (int n = 1; n <= game::kItemCount; ++n) {
     SCOPED_TRACE("item " + std::to_string(n));
     const rt::Symbol* s = lib.find("inv_md" + std::to_string(n));
     ASSERT_NE(s, nullptr);

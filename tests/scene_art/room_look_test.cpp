@@ -21,6 +21,7 @@
 #include "tests/scene_art/game_scenes.h"
 #include "runtime/scene_loader.h"
 #include "runtime/symbol.h"
+#include "hotspots/hotspot_table.h"
 
 namespace {
 
@@ -285,7 +286,11 @@ TEST(RoomLook, EveryDisplayStandsInTheRoomClearOfThePlateTheWindowsAndTheObjects
         EXPECT_FALSE(r.intersects(p.onStage[0])) << "over " << p.where;
     }
   }
-  EXPECT_EQ(displays, 33);
+  // Every display and pick-up picture of the hotspot table stands in a room.
+  int rows = 0;
+  for (const game::hotspots::HotspotRow& row : game::hotspots::hotspotRows())
+    rows += row.kind == game::hotspots::Kind::Display || row.kind == game::hotspots::Kind::Picture;
+  EXPECT_EQ(displays, rows);
 }
 
 // The pictures a symbol draws on any frame, its children's too: icons and svg files, the light's

@@ -12,6 +12,7 @@
 
 #include "app/script/runner.h"
 #include "tests/script/outcome_cases.h"
+#include "state/item_count.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ namespace fs = std::filesystem;
 
 const std::string kData = std::string(ESCAPE_SOURCE_DIR) + "/tests/scenes/data";
 const std::string kBoard = "scene " + kData + "/runner board\n";
+// The item count in the words of the game's messages, and the first number past it.
+const std::string kItems = std::to_string(game::kItemCount);
+const std::string kOneMore = std::to_string(game::kItemCount + 1);
 const std::string kPanel = "scene " + kData + "/latch panel\n";
 
 // The latch: a tap opens it and writes "open" into the panel's status, as a game's target would.
@@ -115,9 +119,9 @@ TEST(Outcomes, CodesAndLines) {
       {"clock at the largest int", "launch ads=none\nset Ads.timerunss 2147483647\n", 2,
        "t.escape:2: 'Ads.timerunss' holds 0 to 100000000, not 2147483647"},
       {"no such item", "launch ads=none\nset MyVar.array [5, 0]\n", 2,
-       "t.escape:2: 'MyVar.array' holds numbers 1 to 72, each once, not [5, 0]"},
+       "t.escape:2: 'MyVar.array' holds numbers 1 to " + kItems + ", each once, not [5, 0]"},
       {"an item twice", "launch ads=none\nset MyVar.array [5, 5]\n", 2,
-       "t.escape:2: 'MyVar.array' holds numbers 1 to 72, each once, not [5, 5]"},
+       "t.escape:2: 'MyVar.array' holds numbers 1 to " + kItems + ", each once, not [5, 5]"},
       {"no such spot", "launch ads=none\nset MyVar.MArr2 [\"\", 6]\n", 2,
        "t.escape:2: 'MyVar.MArr2' holds numbers 1 to 5, each once, not [\"\", 6]"},
       {"spot list without its placeholder", "launch ads=none\nset MyVar.MArr2 [1, 2]\n", 2,
@@ -125,8 +129,8 @@ TEST(Outcomes, CodesAndLines) {
       {"no such room", "launch ads=none\nset MyVar.ZoomCount f9\n", 2,
        "t.escape:2: 'MyVar.ZoomCount' holds \"\" or a room's label (main, f1 to f7), not f9"},
       {"the clock's seconds", "launch ads=none\nset Ads.sec 75\n", 2, "t.escape:2: 'Ads.sec' holds \"\" or 2 digits worth at most 59, not 75"},
-      {"a number that never changes", "launch ads=none\nset MyVar.total 73\n", 2,
-       "t.escape:2: 'MyVar.total' never changes in a game: it holds 72, not 73"},
+      {"a number that never changes", "launch ads=none\nset MyVar.total " + kOneMore + "\n", 2,
+       "t.escape:2: 'MyVar.total' never changes in a game: it holds " + kItems + ", not " + kOneMore},
       {"many lines before the launch", "wait 10\n# the game\ntap @play_btn\nwait 10\nlaunch\n", 2,
        "t.escape:1: nothing is running yet: start a scene or launch the game first (the first 'launch' is on line "
        "5: lines 1 to 4 come before it)"},

@@ -1,6 +1,7 @@
 // Continue from the title page: when it is offered, where it lands, what it brings back.
 #include "shell/ads_fields.h"
 #include "tests/shell/shell_run.h"
+#include "state/item_count.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST(Continue, LandsOnTheSavedRoomWithItsStateAndSetsTheGameUpThere) {
   EXPECT_FALSE(MyVar::bone_taken);
   EXPECT_EQ(MyVar::MArr3, (List{"", 1, 2, 4}));
   EXPECT_EQ(MyVar::InwArr, (List{"", 6, 8, 18, 21, 22, 25, 36, 45, 50, 63, 69, 71}));
-  EXPECT_EQ(MyVar::total, 72);
+  EXPECT_EQ(MyVar::total, game::kItemCount);
   EXPECT_EQ(b.score, 70);
   EXPECT_EQ(b.timerunss, 10);
   EXPECT_EQ(b.min, "00");

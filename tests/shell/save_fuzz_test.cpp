@@ -9,6 +9,7 @@
 
 #include "shell/ads_fields.h"
 #include "tests/shell/shell_run.h"
+#include "state/item_count.h"
 
 namespace {
 
@@ -92,14 +93,14 @@ class RecordFuzzer {
 
 // What no record may put into the game, whatever it held.
 void expectSoundFields(game::Ads& ads) {
-  EXPECT_EQ(MyVar::total, 72);
+  EXPECT_EQ(MyVar::total, game::kItemCount);
   EXPECT_GE(MyVar::TopCount, 0);
   EXPECT_LE(MyVar::TopCount, 8);
   std::set<int> held;
   for (const game::ListItem& item : MyVar::array) {
     const int* n = std::get_if<int>(&item);
     ASSERT_TRUE(n);
-    EXPECT_TRUE(*n >= 1 && *n <= 72 && held.insert(*n).second) << *n;
+    EXPECT_TRUE(*n >= 1 && *n <= game::kItemCount && held.insert(*n).second) << *n;
   }
   const game::List* spots[] = {&MyVar::MArr1, &MyVar::MArr2, &MyVar::MArr3, &MyVar::MArr4,
                                &MyVar::MArr5, &MyVar::MArr6, &MyVar::MArr7, &MyVar::MArr8};

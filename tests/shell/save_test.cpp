@@ -10,6 +10,7 @@
 #include "shell/ads_fields.h"
 #include "tests/services/temp_dir.h"
 #include "tests/shell/shell_run.h"
+#include "state/item_count.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST(SaveRecord, AWholeRecordComesBackThroughTheStoreOnDiskInANewProcess) {
     platform::SqliteStore disk(dir / "kestrel06.db", {});
     game::saveFun(run.shell(), disk);
     Record written = storeContents(disk);
-    ASSERT_EQ(written.size(), 210u);
+    ASSERT_EQ(written.size(), game::myVarRecord().size() + game::adsRecord(run.shell()).size());
     for (const char* live : {"anothermov", "bgSndObj", "subSoundObj", "gid", "ZoomClip", "sizingMc",
                              "dummymovieclip", "cleartimer"})
       EXPECT_EQ(written.at(live), StoreValue(std::string())) << live;
@@ -141,12 +142,12 @@ TEST(SaveRecord, ADamagedRecordContinuesIntoAGameThatPlays) {
   };
   const Case cases[] = {
       {"the item count at the largest integer", {{"total", std::int32_t{2147483647}}}, "total",
-       [](ShellRun&) { EXPECT_EQ(MyVar::total, 72); }},
+       [](ShellRun&) { EXPECT_EQ(MyVar::total, game::kItemCount); }},
       {"a countdown too large for any integer", {{"timeCnt", 1e300}}, "timeCnt",
        [](ShellRun& r) { EXPECT_EQ(r.shell().timeCnt, 300); }},
       {"a countdown below zero", {{"timeCnt", -5.0}}, "timeCnt", [](ShellRun& r) { EXPECT_EQ(r.shell().timeCnt, 300); }},
       {"inventory numbers outside the items and twice",
-       {{"array", StoreList{std::int32_t{0}, std::int32_t{73}, std::int32_t{5}, std::int32_t{5}, std::int32_t{8}}}},
+       {{"array", StoreList{std::int32_t{0}, std::int32_t{game::kItemCount + 1}, std::int32_t{5}, std::int32_t{5}, std::int32_t{8}}}},
        "array: 3 of its 5 entries", [](ShellRun&) { EXPECT_EQ(MyVar::array, (List{1})); }},
       // Rebuilt from the flags: of the items this record has picked up only the stone is not used.
       {"the inventory as a text", {{"array", std::string("8,5,1")}}, "rebuilt from the flags",
@@ -234,7 +235,9 @@ TEST(SaveRecord, AStoreHoldingOnlyTheRoomContinuesWithEverythingAtItsStart) {
   EXPECT_EQ(now, initial);
   EXPECT_EQ(run.shell().score, 0);
   EXPECT_EQ(run.shell().timerunss, 0);
-  EXPECT_TRUE(traced(run, "209 keys missing"));
+  // Every key of the record but the room.
+  const size_t missing = game::myVarRecord().size() + game::adsRecord(run.shell()).size() - 1;
+  EXPECT_TRUE(traced(run, std::to_string(missing) + " keys missing"));
 }
 
 TEST(SaveRecord, ARecordSavedOnTheEndPageContinuesInTheRoomOfTheFinalDoor) {

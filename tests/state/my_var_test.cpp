@@ -1,4 +1,6 @@
 #include "state/my_var.h"
+#include "state/item_count.h"
+#include "state/save_record.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +40,7 @@ TEST_F(MyVarTest, ResetRestoresEveryFieldAndLeavesTheStoreAlone) {
       EXPECT_FALSE(**b) << f.name;
     }
   }
-  EXPECT_EQ(MyVar::total, 72);
+  EXPECT_EQ(MyVar::total, game::kItemCount);
   EXPECT_EQ(MyVar::Ntotal, 46);
   EXPECT_EQ(MyVar::INVCount, 100);
   EXPECT_EQ(MyVar::lastFrame, 0);
@@ -78,10 +80,10 @@ TEST_F(MyVarTest, TheSaveRecordHoldsEveryFieldButTheSwitchesOnce) {
     if (name.ends_with("_taken")) ++takenFlags;
     if (name.ends_with("_hitted")) ++hittedFlags;
   }
-  EXPECT_EQ(saved.size(), 186u);
+  EXPECT_EQ(saved.size(), myVarRecord().size()) << "the record holds every saved field";
   EXPECT_EQ(unsaved, (std::set<std::string>{"yes_Clicked", "no_Clicked", "screenDismiss", "monopen", "monVal",
                                             "Hint_clicked"}));
-  EXPECT_EQ(takenFlags, 72);
+  EXPECT_EQ(takenFlags, game::kItemCount) << "one pick-up flag an item";
   EXPECT_EQ(hittedFlags, 70);
   for (const char* key : {"vall2_hitted", "nife1_hitted", "furit1_hitted", "kerosin_taken", "Aram_taken"})
     EXPECT_TRUE(saved.count(key)) << key;

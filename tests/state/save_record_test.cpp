@@ -11,6 +11,7 @@
 #include "platform/store_sqlite.h"
 #include "rooms/room_table.h"
 #include "tests/services/temp_dir.h"
+#include "state/item_count.h"
 
 namespace game {
 namespace {
@@ -51,7 +52,7 @@ TEST_F(SaveRecordTest, EveryFieldComesBackFromTheStoreOnDisk) {
   TempDir dir;
   playedGame();
   const auto played = snapshot();
-  ASSERT_EQ(played.size(), 186u);
+  ASSERT_EQ(played.size(), myVarRecord().size());
   {
     platform::SqliteStore store(dir / "kestrel06.db", {});
     store.set("fromAnotherBuild", StoreList{std::int32_t{1}, std::string("x")});
@@ -83,10 +84,11 @@ TEST_F(SaveRecordTest, AMissingKeyGivesItsFieldTheInitialValueAndLeavesTheSwitch
   auto expected = initial;
   expected["lastFrame"] = std::int32_t{6};
   EXPECT_EQ(snapshot(), expected);
-  EXPECT_EQ(report.missing.size(), 185u);
+  const size_t missing = myVarRecord().size() - 1;  // every key but lastFrame
+  EXPECT_EQ(report.missing.size(), missing);
   EXPECT_TRUE(report.damaged.empty());
   ASSERT_EQ(report.traceLines().size(), 1u) << "one line names every missing key";
-  EXPECT_NE(report.traceLines()[0].find("185 keys missing"), std::string::npos);
+  EXPECT_NE(report.traceLines()[0].find(std::to_string(missing) + " keys missing"), std::string::npos);
   EXPECT_TRUE(MyVar::screenDismiss && MyVar::monopen) << "the running program's switches are not in the record";
   EXPECT_EQ(store.get("oldSetting"), StoreValue(std::string("kept")));
 }
@@ -132,8 +134,8 @@ TEST_F(SaveRecordTest, ValuesOutsideWhatTheirFieldHoldsAreTakenAsMissing) {
       {"TopCount", std::int32_t{-1}, &MyVar::TopCount, 0, true},
       {"ZoomCount", std::string("f8"), &MyVar::ZoomCount, Text(""), true},
       {"ZoomCount", std::string("f7"), &MyVar::ZoomCount, Text("f7"), false},
-      {"total", std::int32_t{2147483647}, &MyVar::total, 72, true},
-      {"total", std::int32_t{0}, &MyVar::total, 72, true},
+      {"total", std::int32_t{2147483647}, &MyVar::total, game::kItemCount, true},
+      {"total", std::int32_t{0}, &MyVar::total, game::kItemCount, true},
       {"Ntotal", std::int32_t{46}, &MyVar::Ntotal, 46, false},
       {"down_num", std::int32_t{5}, &MyVar::down_num, 0, true},
       {"InwArr", StoreList{std::string(), std::int32_t{999}}, &MyVar::InwArr,
@@ -202,12 +204,19 @@ TEST_F(SaveRecordTest, ContinueIsOfferedOnlyForARoomFrame) {
 }
 
 TEST(SaveRecordTables, TheRecordKnowsTheRoomsAsTheRoomTableDoes) {
-  // The checks' room labels and spot counts are the rooms' own, frame for frame and list for list.
-  for (size_t i = 0; i < rooms::kRooms.size(); ++i) {
-    const rooms::RoomInfo* room = rooms::roomByFrame(4 + static_cast<int>(i));
-    ASSERT_NE(room, nullptr);
-    EXPECT_EQ(room->label, kRoomLabels[i]);
+  // The checks' room labels, frames and spot counts are the rooms' own, room for room and list for list.
+  for (const rooms::RoomInfo& room : rooms::kRooms) {
+    MyVar::reset_fun();
+    rt::MemoryStore store;
+    store.set("ZoomCount", std::string(room.label));
+    store.set("lastFrame", std::int32_t{room.frame});
+    LoadReport report;
+    readRecord(store, myVarRecord(), report);
+    EXPECT_EQ(MyVar::ZoomCount, room.label);
+    EXPECT_EQ(MyVar::lastFrame, room.frame) << room.label;
+    EXPECT_TRUE(report.damaged.empty()) << room.label;
   }
+  MyVar::reset_fun();
   for (const rooms::SpotListInfo& list : rooms::kSpotLists) {
     const std::string key = "MArr" + std::to_string(list.list);
     const auto& record = myVarRecord();
