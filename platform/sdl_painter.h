@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "platform/sdl_art.h"
+#include "platform/sdl_warmup.h"
 #include "runtime/render_list.h"
+#include "runtime/runtime.h"
 #include "runtime/services/overlay.h"
 
 namespace platform {
@@ -53,9 +55,22 @@ class Painter {
   // Ends a frame: rasters unused for a while are dropped when the cache is over its budget.
   void endFrame();
 
+  // Pictures to make before they are drawn (the next screens), replacing those still waiting.
+  // `library` must outlive the plan; a new stage scale drops it.
+  void prepare(std::vector<PlannedPicture> plan, const rt::SymbolLibrary& library);
+  bool preparing() const { return next_ < plan_.size(); }
+  // Makes waiting pictures until about `budgetMs` has passed (a picture is never cut in two);
+  // false when none is left. Pictures not drawn since the plan came go first when the cache is
+  // full; when only those of the screen on show are left, the rest of the plan is given up.
+  bool prepareSome(double budgetMs);
+  // Bytes of pictures kept before the least recently drawn go: a few screens' worth at the scale.
+  size_t cacheBudget() const;
+
   // For tests and benchmarks.
   int rasterisations() const { return rasterisations_; }
+  int prepared() const { return prepared_; }
   size_t cachedTextures() const { return cache_.size(); }
+  size_t cachedBytes() const { return cacheBytes_; }
   const RasterCache& rasterCache() const { return rasters_; }
 
  private:
@@ -96,6 +111,13 @@ class Painter {
   SDL_Surface* rasterise(const rt::ArtSpec& art, int w, int h);
   SDL_Surface* renderTextSurface(const rt::TextFieldSpec& style, const std::string& text, int px, int wrapPx);
   Entry* store(Key key, SDL_Surface* surface, int pad);
+  // The pixel size a text is laid out at and the width it wraps at; false when it is not drawn.
+  bool textLayout(const rt::TextFieldSpec& style, const rt::Rect& box, const rt::Affine& px, int* size,
+                  int* wrapPx) const;
+  void prepareOne(const PlannedPicture& p);
+  // Drops the least recently drawn pictures, those drawn on `keepFrom` or later excepted, until at
+  // most `target` bytes are kept; false when that was not reached.
+  bool evict(size_t target, std::uint64_t keepFrom);
   // A fresh raster into the cache, with its glow; a failed one (null) is remembered as missing.
   Entry* storeRaster(Key key, SDL_Surface* surface, const rt::Glow* glow);
   void placeholder(const std::string& label, const rt::Rect& box, const rt::Affine& toStage, double alpha);
@@ -117,6 +139,11 @@ class Painter {
   size_t cacheBytes_ = 0;
   std::uint64_t frame_ = 1;
   int rasterisations_ = 0;
+  int prepared_ = 0;
+  std::vector<PlannedPicture> plan_;
+  size_t next_ = 0;
+  const rt::SymbolLibrary* planLibrary_ = nullptr;
+  std::uint64_t planFrame_ = 0;  // frame_ when the plan came
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::set<std::string> traced_;
   std::vector<rt::OverlayItem> overlayItems_;
