@@ -421,7 +421,7 @@ double SdlFrontend::prepareAhead(rt::Runtime& runtime, int waitMs) {
   // a frame waits for more than one picture being made.
   constexpr double kSliceMs = 6;
   constexpr int kMinWaitMs = 4;
-  constexpr int kScreensAround = 1;  // the screens either side of the one on show
+  constexpr int kScreensAround = 2;  // the screens either side of the one on show
   const rt::Clip* root = runtime.root();
   if (!root || waitMs < kMinWaitMs) return 0;
   const int screen = root->currentFrame();
@@ -431,14 +431,20 @@ double SdlFrontend::prepareAhead(rt::Runtime& runtime, int waitMs) {
     plannedRoot_ = &root->symbol();
     plannedScaleX_ = painter_->scaleX();
     plannedScaleY_ = painter_->scaleY();
-    // What each screen shows as it opens first, then the rest of them (the close-ups).
+    // Each screen as it opens before the rest of it (its close-ups, its menus), and the screen on
+    // show and the next one before the one before: the order a player most often goes in.
     std::vector<PlannedPicture> plan;
+    std::vector<std::pair<int, bool>> order;  // screen, as it opens
     const std::vector<int> near = screensNear(screen, root->totalFrames(), kScreensAround);
-    for (bool firstLook : {true, false})
-      for (int s : near) {
-        std::vector<PlannedPicture> more = planScreen(runtime.library(), root->symbol(), s, firstLook);
-        plan.insert(plan.end(), more.begin(), more.end());
-      }
+    for (size_t i = 0; i < near.size(); ++i) {
+      order.emplace_back(near[i], true);
+      if (i >= 1) order.emplace_back(near[i - 1], false);
+    }
+    order.emplace_back(near.back(), false);
+    for (auto [s, opening] : order) {
+      std::vector<PlannedPicture> more = planScreen(runtime.library(), root->symbol(), s, opening);
+      plan.insert(plan.end(), more.begin(), more.end());
+    }
     painter_->prepare(std::move(plan), runtime.library());
   }
   if (!painter_->preparing() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return 0;

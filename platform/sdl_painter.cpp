@@ -16,7 +16,7 @@ constexpr int kMaxPixels = 4096;  // no raster larger than this on a side
 // Pictures kept, in whole screens of pixels at the window's size: the screen on show, its
 // close-ups and the screens either side of it fit, the rest of the game is made again when it
 // comes back. Bounded both ways for tiny and huge windows.
-constexpr double kScreensKept = 8;
+constexpr double kScreensKept = 10;
 constexpr size_t kMinCacheBudget = 8u * 1024 * 1024;
 constexpr size_t kMaxCacheBudget = 96u * 1024 * 1024;
 

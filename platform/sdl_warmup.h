@@ -3,9 +3,8 @@
 //
 // A screen is a frame of the root clip. Its plan is every art piece and text field of every symbol
 // placed on it, on every frame of theirs (a room's close-ups are frames of clips within it), at the
-// scale the scene data places it. Only the scale matters to a picture, so where a child sits and
-// whether the game's scripts show it are left out; what the scripts move or scale is found on its
-// first frame as before. The plan is the frontend's alone: the game never sees it.
+// scale the scene data places it; what the game's scripts move or scale is made on its first frame
+// as before. The plan is the frontend's alone: the game never sees it.
 #pragma once
 #include <vector>
 
@@ -17,7 +16,7 @@ namespace platform {
 struct PlannedPicture {
   rt::ArtId art = -1;                         // an art piece, or
   const rt::TextFieldSpec* text = nullptr;    // a text field with its text from the scene
-  rt::Affine toStage;                         // its scale on the stage (the position is left at 0)
+  rt::Affine toStage;                         // where the scene data places it on the stage
 };
 
 // The pictures of `frame` of `root`, each (art or text, scale) once, in drawing order. With
