@@ -13,11 +13,11 @@ namespace platform {
 namespace {
 
 constexpr int kMaxPixels = 4096;  // no raster larger than this on a side
-// Pictures kept, in whole screens of pixels at the window's size: the screen on show, its
-// close-ups and the screens either side of it fit, the rest of the game is made again when it
-// comes back. Bounded both ways for tiny and huge windows.
-constexpr double kScreensKept = 10;
-constexpr size_t kMinCacheBudget = 8u * 1024 * 1024;
+// Pictures kept, in whole screens of pixels at the window's size: a room draws about four
+// (full-window layers), so the screen on show, its close-ups and the next screens fit, and the
+// rest of the game is made again when it comes back. Bounded both ways for tiny and huge windows.
+constexpr double kScreensKept = 16;
+constexpr size_t kMinCacheBudget = 24u * 1024 * 1024;
 constexpr size_t kMaxCacheBudget = 96u * 1024 * 1024;
 
 rt::Affine translate(double x, double y) { return rt::Affine{1, 0, 0, 1, x, y}; }
@@ -88,16 +88,20 @@ void Painter::prepare(std::vector<PlannedPicture> plan, const rt::SymbolLibrary&
   next_ = 0;
   planLibrary_ = &library;
   planFrame_ = frame_;
+  ++planCount_;
+  blockedAt_ = 0;
 }
 
 bool Painter::prepareSome(double budgetMs) {
   const Uint64 start = SDL_GetPerformanceCounter();
   const double toMs = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   while (next_ < plan_.size()) {
-    // Room for one more: what no frame drew since the plan came goes first; the screen on show
-    // (drawn on the frame before it) stays, and with nothing else left the plan ends here.
-    if (cacheBytes_ >= cacheBudget() && !evict(cacheBudget() * 7 / 8, planFrame_ > 0 ? planFrame_ - 1 : 0)) {
-      next_ = plan_.size();
+    // Room for one more: the least recently drawn go, never what is on show nor what this plan
+    // made; with nothing else left the plan waits for the next frame. It fills the cache to less
+    // than a frame's eviction leaves, so the pictures frames make themselves do not push out what
+    // was made ahead.
+    if (cacheBytes_ >= cacheBudget() * 5 / 8 && !evict(cacheBudget() * 9 / 16, lastWholeFrame_, true)) {
+      blockedAt_ = frame_;
       break;
     }
     prepareOne(plan_[next_++]);
@@ -109,6 +113,7 @@ bool Painter::prepareSome(double budgetMs) {
 void Painter::prepareOne(const PlannedPicture& p) {
   const rt::Affine px = toPixels(sx_, sy_, p.toStage);
   const int madeBefore = rasterisations_;
+  preparingOne_ = true;
   if (p.text) {
     int size = 0, wrapPx = 0;
     if (!p.text->text.empty() && p.text->text.size() <= kMaxDrawnTextBytes &&
@@ -133,6 +138,7 @@ void Painter::prepareOne(const PlannedPicture& p) {
       if (w > 0 && h > 0) picture(art, w, h, nullptr);
     }
   }
+  preparingOne_ = false;
   // Made ahead: counted apart from the pictures a frame had to make itself.
   prepared_ += rasterisations_ - madeBefore;
   rasterisations_ = madeBefore;
@@ -150,6 +156,7 @@ void Painter::drawFrame(const rt::RenderList& list, const rt::SymbolLibrary& lib
   }
   if (SDL_GetRendererOutputSize(renderer_, &outW_, &outH_) != 0) outW_ = outH_ = 0;
   view_ = clip ? *clip : SDL_Rect{0, 0, outW_, outH_};  // what lies outside is not drawn at all
+  if (!clip) lastWholeFrame_ = frame_;
   const auto& cmds = list.commands;
   for (size_t i = 0; i < cmds.size();) {
     if (!cmds[i].glow) {
@@ -293,6 +300,7 @@ Painter::Entry* Painter::store(Key key, SDL_Surface* surface, int pad) {
   e.pad = pad;
   e.bytes = static_cast<size_t>(w) * h * 4;
   e.used = frame_;
+  e.plan = preparingOne_ ? planCount_ : 0;
   cacheBytes_ += e.bytes;
   auto [it, inserted] = cache_.insert_or_assign(std::move(key), std::move(e));
   (void)inserted;
@@ -526,16 +534,22 @@ void Painter::blit(const Entry& e, rt::Rect box, const rt::Affine& m, double alp
 
 void Painter::endFrame() {
   ++frame_;
-  // Over budget: drop the rasters least recently drawn, never those of the frame just drawn.
-  if (cacheBytes_ > cacheBudget()) evict(cacheBudget() * 3 / 4, frame_ - 1);
+  // Over budget: drop the rasters least recently drawn, never those on show.
+  if (cacheBytes_ > cacheBudget()) evict(cacheBudget() * 3 / 4, lastWholeFrame_);
 }
 
-bool Painter::evict(size_t target, std::uint64_t keepFrom) {
+bool Painter::evict(size_t target, std::uint64_t keepFrom, bool keepPlan) {
   if (cacheBytes_ <= target) return true;
   std::vector<std::pair<std::uint64_t, const Key*>> order;
   order.reserve(cache_.size());
-  for (auto& [k, e] : cache_)
-    if (e.used < keepFrom) order.emplace_back(e.used, &k);
+  // The order of going: pictures of older plans and those the frames drew, least recently drawn
+  // first, then those made ahead for the screens to come.
+  for (auto& [k, e] : cache_) {
+    const bool planned = e.plan != 0 && e.plan == planCount_;
+    // Of those made ahead, the last made (the screens least likely next) go first.
+    if (e.used < keepFrom && !(planned && keepPlan))
+      order.emplace_back(planned ? 2 * frame_ + 1 - e.used : e.used, &k);
+  }
   std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Key> drop;
   size_t bytes = cacheBytes_;

@@ -81,4 +81,84 @@ TEST(WarmUp, AScreenPreparedAheadDrawsItsFirstFrameWithoutMakingPictures) {
   }
 }
 
+// Full-window boxes, each a picture of its own: a few of them fill the cache.
+struct BigPieces {
+  rt::SymbolLibrary library;
+  rt::RenderList shown;                    // the screen on show
+  std::vector<platform::PlannedPicture> plan;  // the screens to come
+  BigPieces(int onShow, int ahead) {
+    for (int i = 0; i < onShow + ahead; ++i) {
+      rt::ArtSpec a;
+      a.kind = rt::ArtSpec::Kind::Rect;
+      a.box = {0, 0, 800, 480};
+      a.fill = rt::Color{static_cast<std::uint8_t>(i * 3), 40, 90, 255};
+      a.key = "big" + std::to_string(i);
+      const rt::ArtId id = library.addArt(a);
+      if (i < onShow) {
+        rt::DrawCommand c;
+        c.art = id;
+        c.box = a.box;
+        shown.commands.push_back(c);
+      } else {
+        plan.push_back({id, nullptr, rt::Affine{}});
+      }
+    }
+  }
+};
+
+TEST(WarmUp, APlanLargerThanTheCacheWaitsForRoomAndNeverDropsWhatIsOnShow) {
+  Offscreen target(1280, 800);
+  platform::Painter painter(target.renderer, freshSources(), [](const std::string&) {});
+  painter.setScale(1280 / rt::kStageWidth, 800 / rt::kStageHeight);
+  const size_t picture = 1280u * 800u * 4u;
+  const int fit = static_cast<int>(painter.cacheBudget() / picture);
+  BigPieces pieces(3, fit * 2);
+  painter.drawFrame(pieces.shown, pieces.library, {});
+  ASSERT_EQ(painter.rasterisations(), 3);
+  painter.prepare(pieces.plan, pieces.library);
+  // Full: the rest of the plan waits for a frame, the loop is free to sleep.
+  EXPECT_TRUE(painter.prepareSome(kEverything));
+  EXPECT_FALSE(painter.preparing());
+  const int first = painter.prepared();
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, fit);
+  EXPECT_LE(painter.cachedBytes(), painter.cacheBudget());
+  // The screen on show was not dropped for the screens to come.
+  painter.drawFrame(pieces.shown, pieces.library, {});
+  EXPECT_EQ(painter.rasterisations(), 3);
+  // The next screen opens on what was made ahead, and the one before it, no longer shown, makes
+  // room for more of the plan.
+  rt::RenderList next;
+  for (int i = 0; i < first; ++i) {
+    rt::DrawCommand c;
+    c.art = pieces.plan[static_cast<size_t>(i)].art;
+    c.box = {0, 0, 800, 480};
+    next.commands.push_back(c);
+  }
+  painter.drawFrame(next, pieces.library, {});
+  EXPECT_EQ(painter.rasterisations(), 3);
+  EXPECT_TRUE(painter.preparing());
+  painter.prepareSome(kEverything);
+  EXPECT_GT(painter.prepared(), first);
+  painter.drawFrame(next, pieces.library, {});
+  EXPECT_EQ(painter.rasterisations(), 3);
+}
+
+TEST(WarmUp, ScreensNearComeNearestFirstWithinTheTimeline) {
+  struct Case {
+    int current, frames, reach;
+    std::vector<int> want;
+  };
+  const Case cases[] = {
+      {4, 13, 2, {4, 5, 3, 6, 2}},
+      {1, 13, 2, {1, 2, 3}},
+      {13, 13, 1, {13, 12}},
+      {1, 1, 2, {1}},
+      {0, 13, 2, {}},   // no screen on show yet
+      {14, 13, 2, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::screensNear(c.current, c.frames, c.reach), c.want) << c.current << " of " << c.frames;
+}
+
 }  // namespace
