@@ -98,9 +98,9 @@ std::string ArtSources::missing() const {
 }
 
 // --- Icon set -------------------------------------------------------------------------------
-// The set is a 6 MB JSON file of four thousand icons, of which a game screen shows a few dozen.
-// Rather than parse all of it, the text is kept and each icon's object is cut out and parsed
-// when first asked for.
+// The set is a JSON file of thousands of icons, of which a game screen shows a few dozen. Rather
+// than parse all of it or keep its text, it is read once for where each icon's object lies, and an
+// icon's object is read back from the file and parsed when first asked for.
 
 void IconSet::load() {
   loaded_ = true;
@@ -117,8 +117,62 @@ void IconSet::load() {
   };
   width_ = topNumber("\"width\":", 512);
   height_ = topNumber("\"height\":", 512);
-  text_ = std::move(all);
+  buildIndex(all);
   ok_ = true;
+}
+
+void IconSet::buildIndex(const std::string& text) {
+  // Icons and aliases are the objects one level inside the top-level ones ("icons", "aliases");
+  // the first object of a name counts.
+  constexpr int kIconDepth = 2;
+  int depth = 0;
+  std::string key;               // a key at the icons' depth whose value is an object
+  size_t objectStart = std::string::npos;
+  const size_t n = text.size();
+  auto skipSpace = [&](size_t i) {
+    while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+    return i;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const char ch = text[i];
+    if (ch == '"') {
+      const size_t start = i + 1;
+      for (++i; i < n && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+      if (i >= n) break;
+      if (depth == kIconDepth && objectStart == std::string::npos) {
+        const size_t colon = skipSpace(i + 1);
+        if (colon < n && text[colon] == ':') {
+          const size_t open = skipSpace(colon + 1);
+          if (open < n && text[open] == '{') {
+            key = text.substr(start, i - start);
+            i = open - 1;  // the brace is taken next
+          }
+        }
+      }
+    } else if (ch == '{') {
+      if (depth == kIconDepth && !key.empty() && objectStart == std::string::npos) objectStart = i;
+      ++depth;
+    } else if (ch == '}') {
+      if (--depth == kIconDepth && objectStart != std::string::npos) {
+        index_.emplace(std::move(key), std::make_pair(objectStart, i - objectStart + 1));
+        key.clear();
+        objectStart = std::string::npos;
+      }
+      if (depth < 0) break;
+    }
+  }
+}
+
+std::string IconSet::objectOf(const std::string& name) const {
+  auto it = index_.find(name);
+  if (it == index_.end()) return {};
+  const auto [offset, length] = it->second;
+  std::ifstream in(file_, std::ios::binary);
+  std::string object(length, '\0');
+  if (!in.seekg(static_cast<std::streamoff>(offset)) || !in.read(object.data(), static_cast<std::streamsize>(length)))
+    return {};
+  return object;
 }
 
 bool IconSet::available() {
@@ -126,51 +180,14 @@ bool IconSet::available() {
   return ok_;
 }
 
-namespace {
-
-// The JSON object that follows `"name":` in `text`, or "" when there is none.
-std::string objectAfterKey(const std::string& text, const std::string& name) {
-  const std::string pattern = "\"" + name + "\":";
-  size_t at = 0;
-  while ((at = text.find(pattern, at)) != std::string::npos) {
-    if (at > 0 && text[at - 1] == '\\') {  // inside an escaped string, not a key
-      at += pattern.size();
-      continue;
-    }
-    size_t open = text.find_first_not_of(" \t\r\n", at + pattern.size());
-    if (open == std::string::npos || text[open] != '{') {
-      at += pattern.size();
-      continue;
-    }
-    bool inString = false;
-    int depth = 0;
-    for (size_t i = open; i < text.size(); ++i) {
-      char ch = text[i];
-      if (inString) {
-        if (ch == '\\') ++i;
-        else if (ch == '"') inString = false;
-      } else if (ch == '"') {
-        inString = true;
-      } else if (ch == '{') {
-        ++depth;
-      } else if (ch == '}' && --depth == 0) {
-        return text.substr(open, i - open + 1);
-      }
-    }
-    return {};
-  }
-  return {};
-}
-
-}  // namespace
-
 std::optional<IconSet::Icon> IconSet::find(const std::string& name) {
   if (!available() || name.empty()) return std::nullopt;
   if (auto it = icons_.find(name); it != icons_.end()) return it->second;
   std::string current = name;
   for (int hops = 0; hops < 4; ++hops) {  // aliases point at a parent icon
-    std::string object = objectAfterKey(text_, current);
+    std::string object = objectOf(current);
     if (object.empty()) break;
+    // A file changed since it was indexed reads as something else and is not an icon.
     nlohmann::json j = nlohmann::json::parse(object, nullptr, false);
     if (!j.is_object()) break;
     if (j.contains("body") && j["body"].is_string()) {

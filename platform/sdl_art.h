@@ -55,11 +55,15 @@ class IconSet {
 
  private:
   void load();
+  void buildIndex(const std::string& text);
+  std::string objectOf(const std::string& name) const;
   std::filesystem::path file_;
   bool loaded_ = false;
   bool ok_ = false;
   double width_ = 512, height_ = 512;
-  std::string text_;                    // the file, kept while the game runs
+  // Where each icon's (or alias's) object lies in the file: the sets run to tens of megabytes, of
+  // which a game shows a few dozen icons, so only this is kept and an icon is read when first used.
+  std::map<std::string, std::pair<std::size_t, std::size_t>, std::less<>> index_;
   std::map<std::string, Icon> icons_;   // icons already looked up
 };
 

@@ -31,6 +31,15 @@ void listenForEndSignals() {
 
 }  // namespace
 
+double FrontendOptions::slowFrameLimit() {
+  constexpr double kTwoFrames = 33;  // two frames of a 60 Hz screen: a stutter a player sees
+  const char* env = std::getenv("ESCAPE_SLOW_FRAME_MS");
+  if (!env || !*env) return kTwoFrames;
+  char* end = nullptr;
+  const double v = std::strtod(env, &end);
+  return end && *end == '\0' && std::isfinite(v) ? v : kTwoFrames;
+}
+
 SdlFrontend::SdlFrontend(FrontendOptions options) : options_(std::move(options)) {}
 
 SdlFrontend::~SdlFrontend() {
@@ -313,10 +322,16 @@ int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) 
     double sleptMs = 0;
     if (const int waitMs = idle ? idleWaitMs(runtime) : 0; waitMs > 0) {
       const Uint64 before = SDL_GetPerformanceCounter();
-      if (SDL_WaitEventTimeout(&e, waitMs)) handle(e, runtime);
+      // Time to spare: the pictures of the next screens are made in a short slice, then the loop
+      // looks at its events again; it sleeps once they are all made.
+      const double spentMs = hidden ? 0 : prepareAhead(runtime, waitMs);
+      const int restMs = painter_->preparing() ? 0 : std::max(0, waitMs - static_cast<int>(std::ceil(spentMs)));
+      if (restMs > 0 ? SDL_WaitEventTimeout(&e, restMs) : SDL_PollEvent(&e)) handle(e, runtime);
       // No more than was asked for: a machine suspended during the wait is a stall, not play.
       sleptMs = std::min(static_cast<double>(SDL_GetPerformanceCounter() - before) * toMs, static_cast<double>(waitMs));
     }
+    const Uint64 workStart = SDL_GetPerformanceCounter();
+    const int madeBefore = painter_->rasterisations();
     while (SDL_PollEvent(&e)) handle(e, runtime);
     flushMove(runtime);
     if (options_.endOnSignals && endSignal) closeRequested_ = true;
@@ -353,6 +368,8 @@ int SdlFrontend::run(rt::Runtime& runtime, const std::function<void()>& onQuit) 
         std::swap(list_, next_);
         drawAndPresent(runtime, dirty_ ? std::nullopt : area);
         ++framesDrawn_;
+        traceSlowFrame(runtime, static_cast<double>(SDL_GetPerformanceCounter() - workStart) * toMs,
+                       painter_->rasterisations() - madeBefore);
       }
       dirty_ = false;
     }
@@ -397,6 +414,52 @@ void SdlFrontend::drawAndPresent(rt::Runtime& runtime, const std::optional<rt::R
     SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
   }
   SDL_RenderPresent(renderer_);
+}
+
+double SdlFrontend::prepareAhead(rt::Runtime& runtime, int waitMs) {
+  // A slice leaves the loop time to spare before the game's next due tick, so neither a touch nor
+  // a frame waits for more than one picture being made.
+  constexpr double kSliceMs = 6;
+  constexpr int kMinWaitMs = 4;
+  constexpr int kScreensAround = 2;  // the screens either side of the one on show
+  const rt::Clip* root = runtime.root();
+  if (!root || waitMs < kMinWaitMs) return 0;
+  const int screen = root->currentFrame();
+  if (screen != plannedScreen_ || &root->symbol() != plannedRoot_ || painter_->scaleX() != plannedScaleX_ ||
+      painter_->scaleY() != plannedScaleY_) {
+    plannedScreen_ = screen;
+    plannedRoot_ = &root->symbol();
+    plannedScaleX_ = painter_->scaleX();
+    plannedScaleY_ = painter_->scaleY();
+    // Each screen as it opens before the rest of it (its close-ups, its menus), and the screen on
+    // show and the next one before the one before: the order a player most often goes in.
+    std::vector<PlannedPicture> plan;
+    std::vector<std::pair<int, bool>> order;  // screen, as it opens
+    const std::vector<int> near = screensNear(screen, root->totalFrames(), kScreensAround);
+    for (size_t i = 0; i < near.size(); ++i) {
+      order.emplace_back(near[i], true);
+      if (i >= 1) order.emplace_back(near[i - 1], false);
+    }
+    order.emplace_back(near.back(), false);
+    for (auto [s, opening] : order) {
+      std::vector<PlannedPicture> more = planScreen(runtime.library(), root->symbol(), s, opening);
+      plan.insert(plan.end(), more.begin(), more.end());
+    }
+    painter_->prepare(std::move(plan), runtime.library());
+  }
+  if (!painter_->preparing() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return 0;
+  const Uint64 start = SDL_GetPerformanceCounter();
+  painter_->prepareSome(std::min(kSliceMs, waitMs / 2.0));
+  return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlFrontend::traceSlowFrame(const rt::Runtime& runtime, double ms, int made) {
+  if (options_.slowFrameMs < 0 || ms <= options_.slowFrameMs) return;
+  char line[160];
+  std::snprintf(line, sizeof line, "frame: %.1f ms at %.0f ms of play, %d pictures made, %.1f MB of pictures kept", ms,
+                runtime.clock(), made, static_cast<double>(painter_->cachedBytes()) / (1024.0 * 1024.0));
+  if (options_.trace) options_.trace(line);
+  else SDL_Log("%s", line);
 }
 
 int SdlFrontend::idleWaitMs(rt::Runtime& runtime) const {

@@ -57,6 +57,11 @@ struct FrontendOptions {
   // most this long (the network watcher and a termination signal are looked at in between).
   int maxSleepMs = 500;
   int maxFrames = 0;                    // passes of the loop before returning; 0: until closed
+  // A drawn pass that took longer than this (ms, the sleep left out) is a stall worth a developer
+  // line: how long, when on the game's clock, and how many pictures it made. $ESCAPE_SLOW_FRAME_MS
+  // sets it (0: every drawn frame, for measuring); negative: never.
+  double slowFrameMs = slowFrameLimit();
+  static double slowFrameLimit();
   std::function<void()> everyFrame;     // run each pass before the clock moves (network polling)
   // Hears every key-down on the game's thread, after the application's key-down event: the game's
   // keyboard layer. Shift+Tab comes as "shift+tab".
@@ -113,6 +118,10 @@ class SdlFrontend {
   void updateCursor(rt::Runtime& runtime);
   int end(rt::Runtime& runtime, const std::function<void()>& onQuit);
   int idleWaitMs(rt::Runtime& runtime) const;
+  void traceSlowFrame(const rt::Runtime& runtime, double ms, int made);
+  // Makes pictures of the screens near the one on show for a slice of the `waitMs` the loop would
+  // sleep; the milliseconds spent.
+  double prepareAhead(rt::Runtime& runtime, int waitMs);
   // Draws list_ (only `area`, stage units, when given and the last picture is kept) and presents.
   void drawAndPresent(rt::Runtime& runtime, const std::optional<rt::Rect>& area);
 
@@ -136,6 +145,10 @@ class SdlFrontend {
   std::optional<SDL_FingerID> finger_;
   size_t overlaySignature_ = 0;
   int framesDrawn_ = 0;
+  // The screen whose neighbourhood the painter was last asked to prepare.
+  int plannedScreen_ = 0;
+  const rt::Symbol* plannedRoot_ = nullptr;
+  double plannedScaleX_ = 0, plannedScaleY_ = 0;
   rt::RenderList list_;  // the picture on the screen
   rt::RenderList next_;  // the one a tick made, compared with it
 };

@@ -12,8 +12,13 @@ namespace platform {
 
 namespace {
 
-constexpr int kMaxPixels = 4096;                   // no raster larger than this on a side
-constexpr size_t kCacheBudget = 96u * 1024 * 1024;  // bytes of textures kept before dropping old ones
+constexpr int kMaxPixels = 4096;  // no raster larger than this on a side
+// Pictures kept, in whole screens of pixels at the window's size: a room draws about four
+// (full-window layers), so the screen on show, its close-ups and the next screens fit, and the
+// rest of the game is made again when it comes back. Bounded both ways for tiny and huge windows.
+constexpr double kScreensKept = 16;
+constexpr size_t kMinCacheBudget = 24u * 1024 * 1024;
+constexpr size_t kMaxCacheBudget = 96u * 1024 * 1024;
 
 rt::Affine translate(double x, double y) { return rt::Affine{1, 0, 0, 1, x, y}; }
 
@@ -68,6 +73,75 @@ void Painter::setScale(double sx, double sy) {
   // Rasters were made for the old size; the pictures of the new one are made as they are drawn.
   cache_.clear();
   cacheBytes_ = 0;
+  plan_.clear();
+  next_ = 0;
+}
+
+size_t Painter::cacheBudget() const {
+  const double screen = rt::kStageWidth * sx_ * rt::kStageHeight * sy_ * 4;
+  const double bytes = std::isfinite(screen) ? kScreensKept * screen : 0;
+  return static_cast<size_t>(std::clamp(bytes, double(kMinCacheBudget), double(kMaxCacheBudget)));
+}
+
+void Painter::prepare(std::vector<PlannedPicture> plan, const rt::SymbolLibrary& library) {
+  plan_ = std::move(plan);
+  next_ = 0;
+  planLibrary_ = &library;
+  planFrame_ = frame_;
+  ++planCount_;
+  blockedAt_ = 0;
+}
+
+bool Painter::prepareSome(double budgetMs) {
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const double toMs = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  while (next_ < plan_.size()) {
+    // Room for one more: the least recently drawn go, never what is on show nor what this plan
+    // made; with nothing else left the plan waits for the next frame. It fills the cache to less
+    // than a frame's eviction leaves, so the pictures frames make themselves do not push out what
+    // was made ahead.
+    if (cacheBytes_ >= cacheBudget() * 5 / 8 && !evict(cacheBudget() * 9 / 16, lastWholeFrame_, true)) {
+      blockedAt_ = frame_;
+      break;
+    }
+    prepareOne(plan_[next_++]);
+    if (static_cast<double>(SDL_GetPerformanceCounter() - start) * toMs >= budgetMs) break;
+  }
+  return next_ < plan_.size();
+}
+
+void Painter::prepareOne(const PlannedPicture& p) {
+  const rt::Affine px = toPixels(sx_, sy_, p.toStage);
+  const int madeBefore = rasterisations_;
+  preparingOne_ = true;
+  if (p.text) {
+    int size = 0, wrapPx = 0;
+    if (!p.text->text.empty() && p.text->text.size() <= kMaxDrawnTextBytes &&
+        textLayout(*p.text, p.text->box, px, &size, &wrapPx))
+      textPicture(*p.text, p.text->text, size, wrapPx, nullptr);
+  } else if (planLibrary_ && p.art >= 0 && static_cast<size_t>(p.art) < planLibrary_->allArt().size()) {
+    const rt::ArtSpec& art = planLibrary_->art(p.art);
+    if (art.kind == rt::ArtSpec::Kind::Text) {
+      rt::TextFieldSpec style;
+      style.box = art.box;
+      style.fontSize = art.fontSize;
+      style.color = art.fill;
+      style.align = art.align;
+      style.bold = art.bold;
+      style.wrap = art.wrap;
+      int size = 0, wrapPx = 0;
+      if (!art.text.empty() && art.text.size() <= kMaxDrawnTextBytes && textLayout(style, art.box, px, &size, &wrapPx))
+        textPicture(style, art.text, size, wrapPx, nullptr);
+    } else if (!art.box.empty()) {
+      const int w = quantisePixels(art.box.w * std::hypot(px.a, px.b));
+      const int h = quantisePixels(art.box.h * std::hypot(px.c, px.d));
+      if (w > 0 && h > 0) picture(art, w, h, nullptr);
+    }
+  }
+  preparingOne_ = false;
+  // Made ahead: counted apart from the pictures a frame had to make itself.
+  prepared_ += rasterisations_ - madeBefore;
+  rasterisations_ = madeBefore;
 }
 
 void Painter::drawFrame(const rt::RenderList& list, const rt::SymbolLibrary& library,
@@ -82,6 +156,7 @@ void Painter::drawFrame(const rt::RenderList& list, const rt::SymbolLibrary& lib
   }
   if (SDL_GetRendererOutputSize(renderer_, &outW_, &outH_) != 0) outW_ = outH_ = 0;
   view_ = clip ? *clip : SDL_Rect{0, 0, outW_, outH_};  // what lies outside is not drawn at all
+  if (!clip) lastWholeFrame_ = frame_;
   const auto& cmds = list.commands;
   for (size_t i = 0; i < cmds.size();) {
     if (!cmds[i].glow) {
@@ -225,6 +300,7 @@ Painter::Entry* Painter::store(Key key, SDL_Surface* surface, int pad) {
   e.pad = pad;
   e.bytes = static_cast<size_t>(w) * h * 4;
   e.used = frame_;
+  e.plan = preparingOne_ ? planCount_ : 0;
   cacheBytes_ += e.bytes;
   auto [it, inserted] = cache_.insert_or_assign(std::move(key), std::move(e));
   (void)inserted;
@@ -317,6 +393,19 @@ std::string_view drawableText(std::string_view text) {
   return text.substr(0, end);
 }
 
+bool Painter::textLayout(const rt::TextFieldSpec& style, const rt::Rect& box, const rt::Affine& px, int* size,
+                         int* wrapPx) const {
+  const double kx = std::hypot(px.a, px.b), ky = std::hypot(px.c, px.d);
+  if (!(kx > 0) || !(ky > 0) || !(style.fontSize > 0)) return false;
+  // Sizes are bounded while still doubles: a huge scale or box must not overflow an int.
+  *size = static_cast<int>(std::lround(std::clamp(style.fontSize * ky, 1.0, 512.0)));
+  // Text is laid out at the vertical scale and stretched across like the rest of the stage, so a
+  // line wraps at the same word whatever the window's shape.
+  *wrapPx =
+      style.wrap && box.w > 0 ? static_cast<int>(std::lround(std::clamp(box.w * ky, 1.0, double(kMaxPixels)))) : 0;
+  return true;
+}
+
 void Painter::drawText(const rt::TextFieldSpec& style, const std::string& fullText, const rt::Rect& box,
                        const rt::Affine& toStage, double alpha, const std::optional<rt::Glow>& glow) {
   if (fullText.empty() || !(style.fontSize > 0)) return;
@@ -324,17 +413,12 @@ void Painter::drawText(const rt::TextFieldSpec& style, const std::string& fullTe
   const std::string cut = fullText.size() > kMaxDrawnTextBytes ? std::string(drawableText(fullText)) : std::string();
   const std::string& text = cut.empty() ? fullText : cut;
   const rt::Affine px = toPixels(sx_, sy_, toStage);
-  const double kx = std::hypot(px.a, px.b), ky = std::hypot(px.c, px.d);
-  if (kx <= 0 || ky <= 0) return;
+  int size = 0, wrapPx = 0;
+  if (!textLayout(style, box, px, &size, &wrapPx)) return;
+  const double ky = std::hypot(px.c, px.d);
   if (offScreen(rt::Rect{box.x - box.w, box.y, box.w * 3, box.h + style.fontSize * 4}, px,
                 glow ? glow->blur * std::max(sx_, sy_) : 0))
     return;  // generous: a line may run past its box
-  // Sizes are bounded while still doubles: a huge scale or box must not overflow an int.
-  const int size = static_cast<int>(std::lround(std::clamp(style.fontSize * ky, 1.0, 512.0)));
-  // Text is laid out at the vertical scale and stretched across like the rest of the stage, so a
-  // line wraps at the same word whatever the window's shape.
-  const int wrapPx =
-      style.wrap && box.w > 0 ? static_cast<int>(std::lround(std::clamp(box.w * ky, 1.0, double(kMaxPixels)))) : 0;
   const double a = alpha * style.color.a / 255.0;
   auto place = [&](const Entry& e) {
     const double w = (e.w - 2 * e.pad) / ky, h = (e.h - 2 * e.pad) / ky;
@@ -450,21 +534,33 @@ void Painter::blit(const Entry& e, rt::Rect box, const rt::Affine& m, double alp
 
 void Painter::endFrame() {
   ++frame_;
-  if (cacheBytes_ <= kCacheBudget) return;
-  // Over budget: drop the rasters least recently drawn, never those of the frame just drawn.
+  // Over budget: drop the rasters least recently drawn, never those on show.
+  if (cacheBytes_ > cacheBudget()) evict(cacheBudget() * 3 / 4, lastWholeFrame_);
+}
+
+bool Painter::evict(size_t target, std::uint64_t keepFrom, bool keepPlan) {
+  if (cacheBytes_ <= target) return true;
   std::vector<std::pair<std::uint64_t, const Key*>> order;
   order.reserve(cache_.size());
-  for (auto& [k, e] : cache_) order.emplace_back(e.used, &k);
+  // The order of going: pictures of older plans and those the frames drew, least recently drawn
+  // first, then those made ahead for the screens to come.
+  for (auto& [k, e] : cache_) {
+    const bool planned = e.plan != 0 && e.plan == planCount_;
+    // Of those made ahead, the last made (the screens least likely next) go first.
+    if (e.used < keepFrom && !(planned && keepPlan))
+      order.emplace_back(planned ? 2 * frame_ + 1 - e.used : e.used, &k);
+  }
   std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Key> drop;
   size_t bytes = cacheBytes_;
   for (auto& [used, key] : order) {
-    if (bytes <= kCacheBudget / 2 || used + 1 >= frame_) break;
+    if (bytes <= target) break;
     bytes -= cache_.find(*key)->second.bytes;
     drop.push_back(*key);
   }
   for (const Key& k : drop) cache_.erase(k);
   cacheBytes_ = bytes;
+  return cacheBytes_ <= target;
 }
 
 }  // namespace platform

@@ -3,6 +3,9 @@
 // Implemented:
 //  - art (SVG files, icons, rectangles, ellipses, gradients, strokes) rasterised at the pixel size
 //    it is shown at and cached by (art, pixel size); a new stage scale drops the cache;
+//  - the cache bounded to a few screens of pixels, least recently drawn out first, never what is
+//    on show; pictures of the next screens made ahead from a plan (sdl_warmup.h) while the window
+//    has time to spare;
 //  - text with the embedded DejaVu Sans: size, colour, alignment, wrapping, bold;
 //  - alpha, and the glow: the picture blurred, tinted and drawn behind it;
 //  - a labelled placeholder for an icon or picture that cannot be found, with one trace line.
@@ -21,7 +24,9 @@
 #include <vector>
 
 #include "platform/sdl_art.h"
+#include "platform/sdl_warmup.h"
 #include "runtime/render_list.h"
+#include "runtime/runtime.h"
 #include "runtime/services/overlay.h"
 
 namespace platform {
@@ -53,9 +58,23 @@ class Painter {
   // Ends a frame: rasters unused for a while are dropped when the cache is over its budget.
   void endFrame();
 
+  // Pictures to make before they are drawn (the next screens), replacing those still waiting.
+  // `library` must outlive the plan; a new stage scale drops it.
+  void prepare(std::vector<PlannedPicture> plan, const rt::SymbolLibrary& library);
+  bool preparing() const { return next_ < plan_.size() && blockedAt_ != frame_; }
+  // Makes waiting pictures until about `budgetMs` has passed (a picture is never cut in two);
+  // false when none is left. When the cache is full the least recently drawn go first, never one
+  // on show nor one made ahead for this plan; with only those left, the plan waits for the next
+  // frame drawn (a screen fading out leaves room once it is gone).
+  bool prepareSome(double budgetMs);
+  // Bytes of pictures kept before the least recently drawn go: a few screens' worth at the scale.
+  size_t cacheBudget() const;
+
   // For tests and benchmarks.
   int rasterisations() const { return rasterisations_; }
+  int prepared() const { return prepared_; }
   size_t cachedTextures() const { return cache_.size(); }
+  size_t cachedBytes() const { return cacheBytes_; }
   const RasterCache& rasterCache() const { return rasters_; }
 
  private:
@@ -65,6 +84,7 @@ class Painter {
     int pad = 0;       // glow layers: pixels added on every side
     size_t bytes = 0;
     std::uint64_t used = 0;
+    std::uint64_t plan = 0;  // made ahead for this plan (planCount_), kept over older pictures
   };
   struct Key {
     std::string id;
@@ -96,6 +116,14 @@ class Painter {
   SDL_Surface* rasterise(const rt::ArtSpec& art, int w, int h);
   SDL_Surface* renderTextSurface(const rt::TextFieldSpec& style, const std::string& text, int px, int wrapPx);
   Entry* store(Key key, SDL_Surface* surface, int pad);
+  // The pixel size a text is laid out at and the width it wraps at; false when it is not drawn.
+  bool textLayout(const rt::TextFieldSpec& style, const rt::Rect& box, const rt::Affine& px, int* size,
+                  int* wrapPx) const;
+  void prepareOne(const PlannedPicture& p);
+  // Drops the least recently drawn pictures, those drawn on `keepFrom` or later excepted, until at
+  // most `target` bytes are kept; pictures made ahead for the current plan go last (`keepPlan`:
+  // never). False when that was not reached.
+  bool evict(size_t target, std::uint64_t keepFrom, bool keepPlan = false);
   // A fresh raster into the cache, with its glow; a failed one (null) is remembered as missing.
   Entry* storeRaster(Key key, SDL_Surface* surface, const rt::Glow* glow);
   void placeholder(const std::string& label, const rt::Rect& box, const rt::Affine& toStage, double alpha);
@@ -117,6 +145,17 @@ class Painter {
   size_t cacheBytes_ = 0;
   std::uint64_t frame_ = 1;
   int rasterisations_ = 0;
+  int prepared_ = 0;
+  std::vector<PlannedPicture> plan_;
+  size_t next_ = 0;
+  const rt::SymbolLibrary* planLibrary_ = nullptr;
+  std::uint64_t planFrame_ = 0;  // frame_ when the plan came
+  std::uint64_t planCount_ = 0;  // plans so far
+  bool preparingOne_ = false;    // what is made now is made ahead
+  std::uint64_t blockedAt_ = 0;  // frame_ when the cache had no room for the plan
+  // The last frame drawn whole: every picture on show was drawn on it or later (a frame drawn in
+  // part leaves the rest of the window as it was).
+  std::uint64_t lastWholeFrame_ = 0;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::set<std::string> traced_;
   std::vector<rt::OverlayItem> overlayItems_;
