@@ -17,6 +17,9 @@
 namespace rt {
 
 Runtime::Runtime(SymbolLibrary library, BehaviourRegistry behaviours)
+    : Runtime(std::make_shared<const SymbolLibrary>(std::move(library)), std::move(behaviours)) {}
+
+Runtime::Runtime(std::shared_ptr<const SymbolLibrary> library, BehaviourRegistry behaviours)
     : library_(std::move(library)), behaviours_(std::move(behaviours)),
       stage_(std::make_shared<DisplayObject>(this, "stage")) {}
 
@@ -34,7 +37,7 @@ Runtime::~Runtime() {
 }
 
 std::shared_ptr<Clip> Runtime::create(const std::string& symbolName) {
-  const Symbol* symbol = library_.find(symbolName);
+  const Symbol* symbol = library_->find(symbolName);
   if (!symbol) throw std::out_of_range("unknown symbol '" + symbolName + "'");
   if (!symbol->behaviour.empty()) {
     const Behaviour* behaviour = behaviours_.find(symbol->behaviour);
@@ -454,7 +457,7 @@ double Runtime::nextWake() {
 }
 
 void Runtime::buildRenderList(RenderList& out) {
-  out.build(*stage_, library_);
+  out.build(*stage_, *library_);
   changed_ = false;
 }
 

@@ -53,11 +53,15 @@ using TraceSink = std::function<void(const std::string&)>;
 class Runtime {
  public:
   Runtime(SymbolLibrary library, BehaviourRegistry behaviours);
+  // On scenes shared with other runtimes of the process (a game started again on scenes it read
+  // before): nothing in a runtime changes its library.
+  Runtime(std::shared_ptr<const SymbolLibrary> library, BehaviourRegistry behaviours);
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  const SymbolLibrary& library() const { return library_; }
+  const SymbolLibrary& library() const { return *library_; }
+  const std::shared_ptr<const SymbolLibrary>& sharedLibrary() const { return library_; }
   const BehaviourRegistry& behaviours() const { return behaviours_; }
 
   // The stage: parent of the root; stage listeners hear StageRelease and StageMove.
@@ -135,7 +139,7 @@ class Runtime {
   void dispatchStage(EventType type, double x, double y);
   bool animating() const;  // a clip on the stage plays or waits to be entered, or a per-frame listener
 
-  SymbolLibrary library_;
+  std::shared_ptr<const SymbolLibrary> library_;
   BehaviourRegistry behaviours_;
   std::shared_ptr<DisplayObject> stage_;
   std::shared_ptr<Clip> root_;

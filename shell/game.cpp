@@ -74,9 +74,14 @@ std::unique_ptr<rt::Runtime> Game::buildRuntime(rt::SymbolLibrary library) {
 
 void Game::start(rt::Runtime& runtime) {
   state_->context.runtime = &runtime;
-  if (!MyVar::so) runtime.trace("store: not supported here; no game is saved and continue is never offered");
   // Bad scene data stops the game here, with the file and symbol named, rather than mid-play.
   for (const auto& check : state_->context.sceneChecks) check(runtime.library());
+  startOnCheckedScenes(runtime);
+}
+
+void Game::startOnCheckedScenes(rt::Runtime& runtime) {
+  state_->context.runtime = &runtime;
+  if (!MyVar::so) runtime.trace("store: not supported here; no game is saved and continue is never offered");
   runtime.start("Ads");
 }
 
