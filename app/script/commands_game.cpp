@@ -13,6 +13,7 @@
 #include "app/launch/house_services.h"
 #include "app/launch/launcher.h"
 #include "app/script/runner.h"
+#include "app/script/commands.h"
 #include "app/script/script.h"
 #include "platform/local_ads.h"
 #include "platform/local_rating.h"
@@ -619,6 +620,6 @@ void registerGameCommands() {
   });
 }
 
-script::CommandSet gameCommands(registerGameCommands);
-
 }  // namespace
+
+void script::addGameCommands() { registerGameCommands(); }
