@@ -176,6 +176,8 @@ class Clip : public DisplayObject {
   void enter();
   // Advances one frame if playing (called by the runtime once per timeline frame).
   void advance();
+  // Whether advance() would do anything: a stopped clip, or one of a single frame, stays.
+  bool advances() const { return !entered_ || (playing_ && totalFrames() > 1); }
 
   Rect ownBounds() const override;
   bool hitsOwn(Point local) const override;

@@ -142,9 +142,10 @@ void Runtime::advanceTimelines() {
   // or a script of this pass, shows that frame first: its frame 1 when it was just made.
   for (size_t i = 0; i < pass_.size(); ++i) {
     auto o = pass_[i].lock();
-    if (!o || !o->onStage()) continue;
+    if (!o) continue;
     auto* clip = static_cast<Clip*>(o.get());
-    if (clip->movedInTick_ == ticks_) continue;
+    // Most clips stand still: that is known before the walk up to the stage.
+    if (!clip->advances() || clip->movedInTick_ == ticks_ || !o->onStage()) continue;
     clip->advance();
   }
   pass_.clear();
