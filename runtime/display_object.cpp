@@ -24,7 +24,7 @@ DisplayObject::DisplayObject(Runtime* runtime, std::string objectName)
     : name(std::move(objectName)), runtime_(runtime) {}
 
 
-thread_local std::vector<const DisplayObject*>* detail::destroyedInPass = nullptr;
+std::vector<const DisplayObject*>* detail::destroyedInPass = nullptr;
 
 DisplayObject::~DisplayObject() {
   if (detail::destroyedInPass) detail::destroyedInPass->push_back(this);

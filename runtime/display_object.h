@@ -148,9 +148,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 // kMaxEntryDepth deep (runtime.h). A clip moved or entered during a tick is not advanced by that
 // tick's timeline pass, so the frame it was sent to (frame 1 of a new clip) is drawn first.
 // While a runtime advances its timelines, the objects destroyed meanwhile are noted here: the
-// clips of its pass are then known to be alive without holding each one.
+// clips of its pass are then known to be alive without holding each one. Display objects live
+// on the game's one thread.
 namespace detail {
-extern thread_local std::vector<const DisplayObject*>* destroyedInPass;
+extern std::vector<const DisplayObject*>* destroyedInPass;
 }
 
 class Clip : public DisplayObject {
