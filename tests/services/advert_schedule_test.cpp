@@ -50,7 +50,11 @@ class AdvertRun : public shelltest::ShellRun {
     advertService = &counting;
     serviceHost = &host;
   }
-  ~AdvertRun() override { end(); }  // before the adverts and their host go
+  ~AdvertRun() override {  // before the adverts and their host go
+    end();
+    serviceHost = nullptr;
+    advertService = nullptr;
+  }
 
   void tap(const std::string& path) { press(path); }
   void closeFullScreenAdvert() {
