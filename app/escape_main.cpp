@@ -1,7 +1,7 @@
 // escape: the game in a window.
 //
 // Opens the window first (so a machine with no display is told so at once), then builds the
-// game's services, loads the scenes, starts the game and runs the frame loop until the window is
+// game's services, starts the game (app/launch) and runs the frame loop until the window is
 // closed or the game ends the application.
 #include <cstdio>
 #include <cstdlib>
@@ -15,26 +15,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/launch/house_services.h"
+#include "app/launch/launcher.h"
 #include "app/script/runner.h"
-#include "composition/subsystems.h"
 #include "platform/browser_sdl.h"
-#include "platform/late_host.h"
-#include "platform/local_ads.h"
-#include "platform/local_rating.h"
 #include "platform/network_ifaddrs.h"
 #include "platform/replay_recorder.h"
 #include "platform/scripted_input.h"
 #include "platform/sdl_application.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_frontend.h"
-#include "platform/service_host.h"
 #include "platform/store_sqlite.h"
 #include "platform/trace_log.h"
 #include "platform/user_folders.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_loader.h"
 #include "runtime/services/services.h"
-#include "settings/settings.h"
 #include "shell/game.h"
 #include "shell/keyboard.h"
 #include "state/my_var.h"
@@ -102,35 +98,39 @@ bool writeDump(rt::Runtime& runtime, const std::string& path) {
   return static_cast<bool>(out);
 }
 
-}  // namespace
+// What the command line asked for.
+struct CommandLine {
+  bool selfTest = false, verbose = false;
+  std::string recordPath, dumpPath, inputPath;
+  double fixedStepMs = 0;
+  int width = 800, height = 480;
+};
 
-int main(int argc, char** argv) {
-  const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "escape";
+// Reads the options into `line`: -1 to play on, else the exit code (0 after --help or --version).
+int parseCommandLine(int argc, char** argv, const std::string& program, CommandLine& line) {
   // A bad command line gets one line and the way to the help, not the whole help.
   auto badOption = [&program](const std::string& what) {
     std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", program.c_str(), what.c_str(), program.c_str());
     return 2;
   };
-  bool selfTest = false, verbose = false;
-  std::string recordPath, dumpPath, inputPath;
-  double fixedStepMs = 0;
-  int width = 800, height = 480;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--record" || arg == "--dump-at-exit" || arg == "--input" || arg == "--fixed-step" || arg == "--size") {
       if (i + 1 >= argc) return badOption(arg + " needs a value");
       const std::string value = argv[++i];
-      if (arg == "--record") recordPath = value;
-      else if (arg == "--dump-at-exit") dumpPath = value;
-      else if (arg == "--input") inputPath = value;
+      if (arg == "--record") line.recordPath = value;
+      else if (arg == "--dump-at-exit") line.dumpPath = value;
+      else if (arg == "--input") line.inputPath = value;
       else if (arg == "--size") {
+        int& width = line.width;
+        int& height = line.height;
         if (!parseSize(value, width, height) || width < 80 || height < 48 || width > 16384 || height > 16384) {
           return badOption("--size takes WxH, 80x48 to 16384x16384, not '" + value + "'");
         }
       } else {
         char* end = nullptr;
-        fixedStepMs = std::strtod(value.c_str(), &end);
-        if (!end || *end || !(fixedStepMs > 0 && fixedStepMs <= 1000)) {
+        line.fixedStepMs = std::strtod(value.c_str(), &end);
+        if (!end || *end || !(line.fixedStepMs > 0 && line.fixedStepMs <= 1000)) {
           return badOption("--fixed-step takes 0 to 1000 ms, not '" + value + "'");
         }
       }
@@ -145,148 +145,185 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg == "--verbose") {
-      verbose = true;
+      line.verbose = true;
       continue;
     }
     if (arg == "--self-test") {
-      selfTest = true;
+      line.selfTest = true;
       continue;
     }
     return badOption("unknown option '" + arg + "'");
   }
-  platform::ScriptedInput input;
-  if (!inputPath.empty()) {
+  return -1;
+}
+
+// The window and what lives beside it for the whole run: the log, the application, the network
+// watcher, the keyboard layer, the timed input and the recording.
+class Window {
+ public:
+  Window(const std::string& program, const CommandLine& line)
+      : program_(program),
+        line_(line),
+        log_(logFile(), line.verbose),
+        trace_([this](const std::string& text) { log_.line(text); }),
+        interfaces_(trace_),
+        watcher_(interfaces_, app_),
+        network_(watcher_) {}
+
+  // Reads the timed input and opens the recording: 0, or the exit code of the failure.
+  int prepare() {
+    if (!line_.inputPath.empty()) {
+      std::string error;
+      if (!input_.load(line_.inputPath, &error)) {
+        std::fprintf(stderr, "escape: %s\n", error.c_str());
+        return 2;
+      }
+    }
+    if (!line_.recordPath.empty()) {
+      recorder_ = std::make_unique<platform::ReplayRecorder>(line_.recordPath);
+      if (!recorder_->ok()) {
+        std::fprintf(stderr, "escape: cannot write the recording %s\n", line_.recordPath.c_str());
+        return 2;
+      }
+    }
+    options_.title = "The Kestrel Tower";
+    options_.windowClass = platform::kGameFolder;  // as the desktop entry's StartupWMClass
+    options_.width = line_.width;
+    options_.height = line_.height;
+    options_.app = &app_;
+    options_.sdlApp = &app_;
+    options_.trace = trace_;
+    options_.sources = platform::ArtSources::defaults();
+    if (const std::string missing = options_.sources.missing(); !missing.empty()) {
+      std::fprintf(stderr, "%s: the game's data is missing (%s); reinstall the game or point ESCAPE_DATA at it\n",
+                   program_.c_str(), missing.c_str());
+      return 1;
+    }
+    options_.windowIcon = options_.sources.windowIcon;
+    if (line_.selfTest) {
+      options_.fixedStepMs = kSelfTestStepMs;
+      options_.maxFrames = kSelfTestFrames;
+      options_.vsync = false;
+    }
+    if (line_.fixedStepMs > 0) {
+      options_.fixedStepMs = line_.fixedStepMs;
+      options_.vsync = false;
+    }
+    keyboard_.setHoverLook(true);
+    options_.onKey = [this](const std::string& name) { keyboard_.key(name); };
+    options_.everyFrame = [this] {
+      if (live_) input_.feed(*live_);
+      if (watcher_.poll() && recorder_ && live_)
+        recorder_->event(*live_, "event network " + platform::formatInterfaces(watcher_.seen()));
+    };
+    options_.recorder = recorder_.get();
+    options_.beforeEnd = [this](rt::Runtime& runtime) {
+      if (recorder_) recorder_->end(runtime);
+      if (!line_.dumpPath.empty() && !writeDump(runtime, line_.dumpPath))
+        std::fprintf(stderr, "escape: cannot write the dump %s\n", line_.dumpPath.c_str());
+    };
+    options_.endOnSignals = true;  // a system shutdown or kill saves the game like a window close
+    return 0;
+  }
+
+  // Opens the window first (so a machine with no display is told so at once), then starts the
+  // game and runs the frame loop: the exit code.
+  int play() {
+    platform::SdlFrontend frontend(options_);
     std::string error;
-    if (!input.load(inputPath, &error)) {
-      std::fprintf(stderr, "escape: %s\n", error.c_str());
-      return 2;
+    if (!frontend.open(&error)) {
+      std::fprintf(stderr, "escape: no display available; use escape-script for headless runs\n");
+      return platform::kExitNoDisplay;
+    }
+    try {
+      return playIn(frontend);
+    } catch (const std::exception& e) {  // rt::SceneError among them
+      std::fprintf(stderr, "escape: %s\n", e.what());
+      return 1;
     }
   }
-  std::unique_ptr<platform::ReplayRecorder> recorder;
-  if (!recordPath.empty()) {
-    recorder = std::make_unique<platform::ReplayRecorder>(recordPath);
-    if (!recorder->ok()) {
-      std::fprintf(stderr, "escape: cannot write the recording %s\n", recordPath.c_str());
-      return 2;
-    }
-  }
+
+ private:
   // Developer lines go to the log in the cache folder; the terminal hears them with --verbose.
-  const std::filesystem::path cache = platform::userCacheFolder();
-  platform::TraceLog log(cache.empty() ? cache : cache / "escape.log", verbose);
-  auto trace = [&log](const std::string& line) { log.line(line); };
-
-  platform::SdlApplication app;
-  platform::IfaddrsNetwork interfaces(trace);
-  platform::NetworkWatcher watcher(interfaces, app);
-  platform::WatchedNetwork network(watcher);  // what the game reads: the list it heard of last
-  platform::FrontendOptions options;
-  options.title = "The Kestrel Tower";
-  options.windowClass = platform::kGameFolder;  // as the desktop entry's StartupWMClass
-  options.width = width;
-  options.height = height;
-  options.app = &app;
-  options.sdlApp = &app;
-  options.trace = trace;
-  options.sources = platform::ArtSources::defaults();
-  if (const std::string missing = options.sources.missing(); !missing.empty()) {
-    std::fprintf(stderr, "%s: the game's data is missing (%s); reinstall the game or point ESCAPE_DATA at it\n",
-                 program.c_str(), missing.c_str());
-    return 1;
-  }
-  options.windowIcon = options.sources.windowIcon;
-  if (selfTest) {
-    options.fixedStepMs = kSelfTestStepMs;
-    options.maxFrames = kSelfTestFrames;
-    options.vsync = false;
-  }
-  if (fixedStepMs > 0) {
-    options.fixedStepMs = fixedStepMs;
-    options.vsync = false;
-  }
-  rt::Runtime* live = nullptr;  // the game's runtime, once built
-  game::KeyboardLayer keyboard;  // Escape, the arrows, Tab and Enter over the pointer
-  keyboard.setHoverLook(true);
-  options.onKey = [&keyboard](const std::string& name) { keyboard.key(name); };
-  options.everyFrame = [&watcher, &input, &recorder, &live] {
-    if (live) input.feed(*live);
-    if (watcher.poll() && recorder && live)
-      recorder->event(*live, "event network " + platform::formatInterfaces(watcher.seen()));
-  };
-  options.recorder = recorder.get();
-  options.beforeEnd = [&recorder, &dumpPath](rt::Runtime& runtime) {
-    if (recorder) recorder->end(runtime);
-    if (!dumpPath.empty() && !writeDump(runtime, dumpPath))
-      std::fprintf(stderr, "escape: cannot write the dump %s\n", dumpPath.c_str());
-  };
-  options.endOnSignals = true;  // a system shutdown or kill saves the game like a window close
-  platform::SdlFrontend frontend(options);
-  std::string error;
-  if (!frontend.open(&error)) {
-    std::fprintf(stderr, "escape: no display available; use escape-script for headless runs\n");
-    return platform::kExitNoDisplay;
+  static std::filesystem::path logFile() {
+    const std::filesystem::path cache = platform::userCacheFolder();
+    return cache.empty() ? cache : cache / "escape.log";
   }
 
-  try {
-    platform::SdlAudio audio(trace);
-    platform::SdlBrowser browser(trace, platform::SdlBrowser::defaultPagesFolder());
-    platform::SqliteStoreFactory stores(platform::SqliteStoreFactory::dataDir(std::nullopt, trace), trace);
-    platform::LateHost host;
-    platform::LocalAds ads(host, platform::AdSettings{}, trace, &browser);
-    platform::LocalRating rating(host, stores.open("rating"), browser, &network, trace, game::settings::ratingsPage);
-    frontend.addOverlay(&ads);
-    frontend.addOverlay(&rating);  // the rating dialog stands above an advert
-    frontend.addOverlay(&keyboard);  // the focus ring and the hover look, above everything
+  int playIn(platform::SdlFrontend& frontend) {
+    platform::SdlAudio audio(trace_);
+    platform::SdlBrowser browser(trace_, platform::SdlBrowser::defaultPagesFolder());
+    platform::SqliteStoreFactory stores(platform::SqliteStoreFactory::dataDir(std::nullopt, trace_), trace_);
+    launch::HouseServices house({&stores, &network_, &browser, &audio, &app_}, {platform::AdSettings{}, true, trace_});
+    frontend.addOverlay(&house.ads());
+    frontend.addOverlay(&house.rating());  // the rating dialog stands above an advert
+    frontend.addOverlay(&keyboard_);  // the focus ring and the hover look, above everything
 
-    rt::Services services;
-    services.stores = &stores;
-    services.network = &network;
-    services.browser = &browser;
-    services.ads = &ads;
-    services.rating = &rating;
-    services.audio = &audio;
-    services.app = &app;
-    game::Game game(services, game::installSubsystems);
-    std::unique_ptr<rt::Runtime> built = game.buildRuntime(options.sources.scenes);
-    rt::Runtime& runtime = *built;
-    runtime.setTraceSink(trace);
-    host.attach(runtime);
-    keyboard.attach(&runtime, {&ads, &rating});
-    struct DetachKeys {
-      game::KeyboardLayer& keyboard;
-      ~DetachKeys() { keyboard.attach(nullptr); }  // the runtime goes first
-    } detachKeys{keyboard};
+    launch::Scenes scenes(options_.sources.scenes);
+    launch::Steps steps;
+    steps.beforeStart = [&](game::Game&, rt::Runtime& runtime) {
+      runtime.setTraceSink(trace_);
+      house.attach(runtime);
+      keyboard_.attach(&runtime, {&house.ads(), &house.rating()});
+    };
+    launch::Launched launched = launch::start(house.services(), scenes, steps);
     struct Detach {
-      platform::LateHost& host;
-      ~Detach() { host.detach(); }  // before the runtime goes: the services' timers go with it
-    } detach{host};
-    game.start(runtime);
-    live = &runtime;
-    if (recorder) {
+      Window& window;
+      launch::HouseServices& house;
+      ~Detach() {  // before the runtime goes: the services' timers and the keys go with it
+        house.detach();
+        window.keyboard_.attach(nullptr);
+        window.live_ = nullptr;
+      }
+    } detach{*this, house};
+    game::Game& game = *launched.game;
+    rt::Runtime& runtime = *launched.runtime;
+    live_ = &runtime;
+    if (recorder_) {
       std::vector<std::string> before = {
           "# The Kestrel Tower " ESCAPE_VERSION ", recorded in its window: escape-script replays it.",
       };
       for (const char* name : {game::MyVar::kStoreName, "rating"})
         for (std::string& l : savedLines(stores, name)) before.push_back(std::move(l));
       const bool saved = stores.open(game::MyVar::kStoreName).size() > 0;
-      recorder->begin(before, "launch arch=" + app.cpuArchitecture() + " ads=standard rating=on interfaces=" +
-                                  platform::formatInterfaces(watcher.seen()) + (saved ? " store=keep" : ""));
+      recorder_->begin(before, "launch arch=" + app_.cpuArchitecture() + " ads=standard rating=on interfaces=" +
+                                   platform::formatInterfaces(watcher_.seen()) + (saved ? " store=keep" : ""));
     }
     const int code = frontend.run(runtime, [&] {
       game.shutdown();
       stores.flushAll();
     });
-    if (!selfTest) return code;
+    if (!line_.selfTest) return code;
     const std::string screen = runtime.root() ? runtime.root()->currentLabel() : std::string();
-    std::printf("scenes: %s\nicons: %s\nfonts: %s\nscreen: %s\n", options.sources.scenes.string().c_str(),
-                options.sources.icons.string().c_str(), options.sources.fonts.string().c_str(), screen.c_str());
+    std::printf("scenes: %s\nicons: %s\nfonts: %s\nscreen: %s\n", options_.sources.scenes.string().c_str(),
+                options_.sources.icons.string().c_str(), options_.sources.fonts.string().c_str(), screen.c_str());
     game.shutdown();
     stores.flushAll();
     return screen == "playpage" ? 0 : 1;
-  } catch (const rt::SceneError& e) {
-    std::fprintf(stderr, "escape: %s\n", e.what());
-    return 1;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "escape: %s\n", e.what());
-    return 1;
   }
+
+  std::string program_;
+  CommandLine line_;
+  platform::TraceLog log_;
+  rt::TraceSink trace_;
+  platform::SdlApplication app_;
+  platform::IfaddrsNetwork interfaces_;
+  platform::NetworkWatcher watcher_;
+  platform::WatchedNetwork network_;  // what the game reads: the list it heard of last
+  platform::ScriptedInput input_;
+  std::unique_ptr<platform::ReplayRecorder> recorder_;
+  game::KeyboardLayer keyboard_;  // Escape, the arrows, Tab and Enter over the pointer
+  rt::Runtime* live_ = nullptr;   // the game's runtime, while it plays
+  platform::FrontendOptions options_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "escape";
+  CommandLine line;
+  if (const int code = parseCommandLine(argc, argv, program, line); code >= 0) return code;
+  Window window(program, line);
+  if (const int code = window.prepare(); code != 0) return code;
+  return window.play();
 }

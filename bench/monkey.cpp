@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "app/script/monkey.h"
+#include "app/monkey/monkey.h"
 
 namespace {
 

@@ -24,7 +24,10 @@ DisplayObject::DisplayObject(Runtime* runtime, std::string objectName)
     : name(std::move(objectName)), runtime_(runtime) {}
 
 
+std::vector<const DisplayObject*>* detail::destroyedInPass = nullptr;
+
 DisplayObject::~DisplayObject() {
+  if (detail::destroyedInPass) detail::destroyedInPass->push_back(this);
   // Someone may still hold a child: it must not point back at a parent that is gone.
   for (auto& c : children_) c->parent_ = nullptr;
 }
@@ -218,6 +221,7 @@ bool DisplayObject::onStage() const {
 
 ListenerId DisplayObject::on(EventType type, Listener listener) {
   const ListenerId id = nextListener_++;
+  if (type == EventType::EnterFrame && runtime_) runtime_->heardEnterFrame();
   listeners_[type].push_back({id, std::make_shared<Listener>(std::move(listener))});
   return id;
 }

@@ -147,6 +147,13 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 // the scripts of a tree that was taken away never act on the live one. Entries nest at most
 // kMaxEntryDepth deep (runtime.h). A clip moved or entered during a tick is not advanced by that
 // tick's timeline pass, so the frame it was sent to (frame 1 of a new clip) is drawn first.
+// While a runtime advances its timelines, the objects destroyed meanwhile are noted here: the
+// clips of its pass are then known to be alive without holding each one. Display objects live
+// on the game's one thread.
+namespace detail {
+extern std::vector<const DisplayObject*>* destroyedInPass;
+}
+
 class Clip : public DisplayObject {
  public:
   Clip(Runtime& runtime, const Symbol& symbol);
@@ -176,6 +183,8 @@ class Clip : public DisplayObject {
   void enter();
   // Advances one frame if playing (called by the runtime once per timeline frame).
   void advance();
+  // Whether advance() would do anything: a stopped clip, or one of a single frame, stays.
+  bool advances() const { return !entered_ || (playing_ && totalFrames() > 1); }
 
   Rect ownBounds() const override;
   bool hitsOwn(Point local) const override;

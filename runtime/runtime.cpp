@@ -17,6 +17,9 @@
 namespace rt {
 
 Runtime::Runtime(SymbolLibrary library, BehaviourRegistry behaviours)
+    : Runtime(std::make_shared<const SymbolLibrary>(std::move(library)), std::move(behaviours)) {}
+
+Runtime::Runtime(std::shared_ptr<const SymbolLibrary> library, BehaviourRegistry behaviours)
     : library_(std::move(library)), behaviours_(std::move(behaviours)),
       stage_(std::make_shared<DisplayObject>(this, "stage")) {}
 
@@ -34,7 +37,7 @@ Runtime::~Runtime() {
 }
 
 std::shared_ptr<Clip> Runtime::create(const std::string& symbolName) {
-  const Symbol* symbol = library_.find(symbolName);
+  const Symbol* symbol = library_->find(symbolName);
   if (!symbol) throw std::out_of_range("unknown symbol '" + symbolName + "'");
   if (!symbol->behaviour.empty()) {
     const Behaviour* behaviour = behaviours_.find(symbol->behaviour);
@@ -128,23 +131,45 @@ void Runtime::tick() {
 void Runtime::advanceTimelines() {
   if (!root_) return;
   // Snapshot first, root first and depth first: a script may rebuild any part of the tree. Clips
-  // removed during the pass are skipped; clips made during it wait for the next frame.
-  pass_.clear();
-  auto walk = [this](auto& self, const std::shared_ptr<DisplayObject>& o) -> void {
-    if (o->isClip_) pass_.push_back(o);
-    for (const auto& c : o->children_) self(self, c);
+  // removed during the pass are skipped; clips made during it wait for the next frame. A clip the
+  // pass's scripts destroy is noted as it goes, so the snapshot holds plain pointers.
+  std::vector<Clip*> clips;
+  clips.swap(clipPass_);
+  clips.clear();
+  auto walk = [&clips](auto& self, const DisplayObject& o) -> void {
+    if (o.isClip_) clips.push_back(static_cast<Clip*>(const_cast<DisplayObject*>(&o)));
+    for (const auto& c : o.children_) self(self, *c);
   };
-  walk(walk, std::static_pointer_cast<DisplayObject>(root_));
+  walk(walk, *root_);
+  std::vector<const DisplayObject*> destroyed;
+  destroyed.swap(destroyedInPass_);
+  destroyed.clear();
+  std::vector<const DisplayObject*>* const outer = detail::destroyedInPass;
+  detail::destroyedInPass = &destroyed;
+  struct Restore {
+    std::vector<const DisplayObject*>* outer;
+    ~Restore() { detail::destroyedInPass = outer; }
+  } restore{outer};
   // A clip sent to a frame or entered during this tick, by input, a timer, a tween's completion
   // or a script of this pass, shows that frame first: its frame 1 when it was just made.
-  for (size_t i = 0; i < pass_.size(); ++i) {
-    auto o = pass_[i].lock();
-    if (!o || !o->onStage()) continue;
-    auto* clip = static_cast<Clip*>(o.get());
-    if (clip->movedInTick_ == ticks_) continue;
+  size_t sorted = 0;  // `destroyed` is kept sorted for the look-ups
+  for (Clip* clip : clips) {
+    if (destroyed.size() != sorted) {
+      std::sort(destroyed.begin(), destroyed.end());
+      sorted = destroyed.size();
+    }
+    // An address in `destroyed` may since hold an object made during the pass: skipped too.
+    if (sorted && std::binary_search(destroyed.begin(), destroyed.end(), clip)) continue;
+    // Most clips stand still: that is known before the walk up to the stage.
+    if (!clip->advances() || clip->movedInTick_ == ticks_ || !clip->onStage()) continue;
+    // Held while it advances: its own script may remove it.
+    const std::shared_ptr<DisplayObject> keep = clip->shared_from_this();
     clip->advance();
   }
-  pass_.clear();
+  clips.clear();
+  destroyed.clear();
+  if (clips.capacity() > clipPass_.capacity()) clipPass_.swap(clips);
+  if (destroyed.capacity() > destroyedInPass_.capacity()) destroyedInPass_.swap(destroyed);
 }
 
 bool Runtime::beginEntry(const Clip& clip, int from, int to) {
@@ -165,6 +190,7 @@ void Runtime::endEntry() {
 }
 
 void Runtime::runEnterFrame() {
+  if (!enterFrameHeard_) return;
   pass_.clear();
   auto walk = [this](auto& self, const std::shared_ptr<DisplayObject>& o) -> void {
     if (!o->listeners_.empty() && o->hasListener(EventType::EnterFrame)) pass_.push_back(o);
@@ -454,7 +480,7 @@ double Runtime::nextWake() {
 }
 
 void Runtime::buildRenderList(RenderList& out) {
-  out.build(*stage_, library_);
+  out.build(*stage_, *library_);
   changed_ = false;
 }
 

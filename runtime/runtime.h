@@ -53,11 +53,15 @@ using TraceSink = std::function<void(const std::string&)>;
 class Runtime {
  public:
   Runtime(SymbolLibrary library, BehaviourRegistry behaviours);
+  // On scenes shared with other runtimes of the process (a game started again on scenes it read
+  // before): nothing in a runtime changes its library.
+  Runtime(std::shared_ptr<const SymbolLibrary> library, BehaviourRegistry behaviours);
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  const SymbolLibrary& library() const { return library_; }
+  const SymbolLibrary& library() const { return *library_; }
+  const std::shared_ptr<const SymbolLibrary>& sharedLibrary() const { return library_; }
   const BehaviourRegistry& behaviours() const { return behaviours_; }
 
   // The stage: parent of the root; stage listeners hear StageRelease and StageMove.
@@ -103,6 +107,8 @@ class Runtime {
   // Rendering.
   bool changed() const { return changed_; }
   void markChanged() { changed_ = true; }
+  // An object of this runtime listens for EnterFrame (DisplayObject::on tells).
+  void heardEnterFrame() { enterFrameHeard_ = true; }
   void buildRenderList(RenderList& out);  // also clears `changed`
   DisplayObject* hovered() const;         // topmost hit object under the pointer, for the cursor
   // When the next tick that can change anything is due, in virtual ms: the next tick while input
@@ -135,7 +141,7 @@ class Runtime {
   void dispatchStage(EventType type, double x, double y);
   bool animating() const;  // a clip on the stage plays or waits to be entered, or a per-frame listener
 
-  SymbolLibrary library_;
+  std::shared_ptr<const SymbolLibrary> library_;
   BehaviourRegistry behaviours_;
   std::shared_ptr<DisplayObject> stage_;
   std::shared_ptr<Clip> root_;
@@ -145,6 +151,8 @@ class Runtime {
   bool inTick_ = false;
   // Reused by every timeline pass so that the tick does not allocate.
   std::vector<std::weak_ptr<DisplayObject>> pass_;
+  std::vector<Clip*> clipPass_;                    // the clips of the timelines' pass
+  std::vector<const DisplayObject*> destroyedInPass_;  // what went during it
   // Input and outside-service events in the order they arrived, and the batch this tick runs.
   std::mutex queueMutex_;
   std::deque<Queued> queue_;
@@ -157,6 +165,9 @@ class Runtime {
   Timers timers_;
   Tweens tweens_;
   bool changed_ = true;
+  // Whether any object of this runtime has listened for EnterFrame: until one does, a tick need
+  // not look through the tree for such listeners.
+  bool enterFrameHeard_ = false;
   TraceSink trace_;
 };
 

@@ -17,7 +17,7 @@ from fontTools import subset
 FONTS = ["DejaVuSans.ttf", "DejaVuSans-Bold.ttf"]
 SOURCES = ["scenes/**/*.json", "shell/**/*.cpp", "state/**/*.cpp", "inventory/**/*.cpp", "rooms/**/*.cpp",
            "hotspots/**/*.cpp", "puzzles/**/*.cpp", "services/**/*.cpp", "services/**/*.h",
-           "platform/local_ads.cpp", "platform/local_rating.cpp", "platform/web/*.cpp", "web/*.html", "web/*.js"]
+           "platform/local_ads.cpp", "platform/local_rating.cpp", "platform/web/*.cpp", "app/web/*.cpp", "web/*.html", "web/*.js"]
 
 
 def shown_characters(root):

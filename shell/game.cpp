@@ -98,6 +98,13 @@ std::unique_ptr<rt::Runtime> Game::buildRuntime(rt::SymbolLibrary library) {
 
 void Game::start(rt::Runtime& runtime) {
   state_->context.runtime = &runtime;
+  // Bad scene data stops the game here, with the file and symbol named, rather than mid-play.
+  for (const auto& check : state_->context.sceneChecks) check(runtime.library());
+  startOnCheckedScenes(runtime);
+}
+
+void Game::startOnCheckedScenes(rt::Runtime& runtime) {
+  state_->context.runtime = &runtime;
   if (const std::vector<std::string> missing = state_->context.ports.missing(); !missing.empty()) {
     std::string names;
     for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
@@ -105,8 +112,6 @@ void Game::start(rt::Runtime& runtime) {
                            (missing.size() == 1 ? " port" : " ports"));
   }
   if (!MyVar::so) runtime.trace("store: not supported here; no game is saved and continue is never offered");
-  // Bad scene data stops the game here, with the file and symbol named, rather than mid-play.
-  for (const auto& check : state_->context.sceneChecks) check(runtime.library());
   runtime.start("Ads");
 }
 

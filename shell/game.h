@@ -39,6 +39,9 @@ class Game {
   // subsystems' checks of the loaded scenes (rt::SceneError on bad data), then builds the root
   // clip `Ads` on `runtime` and enters its frame 1 (the intro).
   void start(rt::Runtime& runtime);
+  // The same for scenes that passed those checks in an earlier start of this process (the files
+  // have not changed since): only the root is built and entered.
+  void startOnCheckedScenes(rt::Runtime& runtime);
   // The application ends normally: the store's held writes are flushed.
   void shutdown();
 

@@ -1,6 +1,6 @@
 // The page's half of the game: the canvas the render list is drawn on, the one pointer, the
 // page's visibility and online state, Web Audio sound, links and the offline cache. The program's
-// half (platform/web/) calls the functions of `Kestrel`; the page calls the program's exports.
+// half (app/web/ and platform/web/) calls the functions of `Kestrel`; the page calls the program's exports.
 "use strict";
 
 const STAGE_W = 800, STAGE_H = 480;

@@ -10,10 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/launch/house_services.h"
+#include "app/launch/launcher.h"
 #include "app/script/runner.h"
+#include "app/script/commands.h"
 #include "app/script/script.h"
-#include "composition/subsystems.h"
-#include "platform/late_host.h"
 #include "platform/local_ads.h"
 #include "platform/local_rating.h"
 #include "platform/replay_recorder.h"
@@ -35,20 +36,6 @@ using script::Args;
 using script::Context;
 using script::ScriptError;
 
-// The application as a script drives it: its architecture is a launch option, exit is recorded.
-class ScriptApplication : public rt::Application {
- public:
-  std::string cpuArchitecture() const override { return arch; }
-  void setKeepAwake(bool on) override { keepAwake = on; }
-  void exit() override { exited = true; }
-  // A script plays the desktop game: its Quit asks the application to end as a window close does,
-  // which `expect closed true` sees and `relaunch` or `quit` then carries out.
-  bool canClose() const override { return true; }
-  void close() override { closeAsked = true; }
-  std::string arch = "x86";
-  bool keepAwake = false, exited = false, closeAsked = false;
-};
-
 struct LaunchOptions {
   std::string arch = "x86";
   bool online = true;
@@ -62,21 +49,20 @@ struct LaunchOptions {
 struct GameRun {
   LaunchOptions options;
   std::unique_ptr<platform::SqliteStoreFactory> stores;
-  ScriptApplication app;
+  rt::ScriptedApplication app;
   rt::ScriptedNetwork network;
   rt::RecordingBrowser browser;
   rt::RecordingAudio audio;
-  platform::LateHost host;
-  std::unique_ptr<platform::LocalAds> ads;
-  std::unique_ptr<platform::LocalRating> rating;
+  std::unique_ptr<launch::HouseServices> house;
   std::unique_ptr<game::Game> game;
   game::KeyboardLayer keyboard;
   bool running = false;
   long launches = 0;  // starts of the application in this file
-  // The scenes as the first launch read them, and from where: a relaunch starts from them.
-  std::filesystem::path scenesFolder;
-  std::optional<rt::SymbolLibrary> scenes;
-  ~GameRun() { host.detach(); }  // the runtime is gone before us: the services' timers with it
+  // The scenes as the first launch read them: a relaunch from the same folder starts from them.
+  std::optional<launch::Scenes> scenes;
+  ~GameRun() {
+    if (house) house->detach();  // the runtime is gone before us: the services' timers with it
+  }
 };
 
 // The scenes: $ESCAPE_SCENES, the source tree's when run from it, else the data folder the game in a
@@ -127,13 +113,12 @@ void endGame(Context& ctx, GameRun& run) {
   run.app.emit(rt::AppEvent::Exiting);
   if (run.game) run.game->shutdown();
   if (run.stores) run.stores->flushAll();
-  run.host.detach();
+  if (run.house) run.house->detach();
   run.keyboard.attach(nullptr);
   ctx.keyboard = nullptr;
   ctx.runtime.reset();
   run.game.reset();
-  run.rating.reset();
-  run.ads.reset();
+  run.house.reset();
   run.stores.reset();
   ctx.services = {};
   ctx.overlays.clear();
@@ -146,8 +131,11 @@ void endGame(Context& ctx, GameRun& run) {
 
 void startGame(Context& ctx, GameRun& run) {
   auto trace = [](const std::string&) {};  // developer lines stay out of the scripts' output
-  run.app = ScriptApplication{};
+  run.app = rt::ScriptedApplication{};
   run.app.arch = run.options.arch;
+  // A script plays the desktop game: its Quit asks the application to end as a window close does,
+  // which `expect closed true` sees and `relaunch` or `quit` then carries out.
+  run.app.closable = true;
   run.audio = rt::RecordingAudio{};  // a new process plays nothing until the game starts a sound
   run.network.setOnline(run.options.online);
   if (run.options.interfaces) run.network.list = *run.options.interfaces;
@@ -157,45 +145,47 @@ void startGame(Context& ctx, GameRun& run) {
     store.clear();
   }
   run.browser.pages = platform::SdlBrowser::defaultPagesFolder();
-  platform::AdSettings adSettings = platform::AdSettings::preset(run.options.ads);
-  run.ads = std::make_unique<platform::LocalAds>(run.host, adSettings, trace, &run.browser);
-  run.rating = std::make_unique<platform::LocalRating>(run.host, run.stores->open("rating"), run.browser,
-                                                       &run.network, trace, game::settings::ratingsPage);
-  rt::Services s;
-  s.stores = run.stores.get();
-  s.network = &run.network;
-  s.browser = &run.browser;
-  s.ads = run.ads.get();
-  s.rating = run.options.rating ? run.rating.get() : nullptr;
-  s.audio = &run.audio;
-  s.app = &run.app;
-  ctx.services = s;
+  run.house = std::make_unique<launch::HouseServices>(
+      launch::PlatformServices{run.stores.get(), &run.network, &run.browser, &run.audio, &run.app},
+      launch::HouseOptions{platform::AdSettings::preset(run.options.ads), run.options.rating, trace});
+  platform::LocalAds* ads = &run.house->ads();
+  platform::LocalRating* rating = &run.house->rating();
+  ctx.services = run.house->services();
   ctx.network = &run.network;
   ctx.browser = &run.browser;
   ctx.audio = &run.audio;
-  ctx.overlays = {run.rating.get(), run.ads.get()};  // the rating dialog stands above an advert
+  ctx.overlays = {rating, ads};  // the rating dialog stands above an advert
 
-  run.game = std::make_unique<game::Game>(s, game::installSubsystems);
+  const std::filesystem::path folder = scenesToPlay();
+  if (!run.scenes || run.scenes->folder() != folder) run.scenes.emplace(folder);
+  launch::Steps steps;
+  steps.beforeStart = [&](game::Game&, rt::Runtime& runtime) {
+    runtime.setTraceSink(trace);
+    run.house->attach(runtime);
+    run.keyboard.attach(&runtime, {rating, ads});
+    ctx.keyboard = [&run](const std::string& name) { run.keyboard.key(name); };
+    run.running = true;
+    ++run.launches;
+    ctx.gameRunning = true;
+  };
+  launch::Launched launched;
   try {
-    const std::filesystem::path folder = scenesToPlay();
-    if (run.scenes && run.scenesFolder == folder) {
-      ctx.runtime = run.game->buildRuntime(*run.scenes);
-    } else {
-      ctx.runtime = run.game->buildRuntime(folder);
-      run.scenes = ctx.runtime->library();
-      run.scenesFolder = folder;
+    launched = launch::start(ctx.services, *run.scenes, steps);
+  } catch (...) {
+    // Nothing of the start is left: nothing may point into it.
+    run.house->detach();
+    run.keyboard.attach(nullptr);
+    ctx.keyboard = nullptr;
+    run.running = false;
+    ctx.gameRunning = false;
+    try {
+      throw;
+    } catch (const launch::SceneLoadError& e) {
+      throw ScriptError(std::string("launch: ") + e.what());
     }
-  } catch (const rt::SceneError& e) {
-    throw ScriptError(std::string("launch: ") + e.what());
   }
-  ctx.runtime->setTraceSink(trace);
-  run.host.attach(*ctx.runtime);
-  run.keyboard.attach(ctx.runtime.get(), {run.rating.get(), run.ads.get()});
-  ctx.keyboard = [&run](const std::string& name) { run.keyboard.key(name); };
-  run.running = true;
-  ++run.launches;
-  ctx.gameRunning = true;
-  run.game->start(*ctx.runtime);
+  run.game = std::move(launched.game);
+  ctx.runtime = std::move(launched.runtime);
   run.app.emit(rt::AppEvent::Invoke);
   ctx.tick();
 }
@@ -458,7 +448,7 @@ rt::Store& gameStore(Context& ctx) {
 
 platform::LocalAds& adverts(Context& ctx) {
   GameRun& run = running(ctx);
-  return *run.ads;
+  return run.house->ads();
 }
 
 void registerGameCommands() {
@@ -610,7 +600,7 @@ void registerGameCommands() {
     a.expectCount(1, 1);
     std::vector<rt::Overlay*> overlays;
     GameRun& run = ctx.state<GameRun>();
-    if (run.running) overlays = {run.ads.get(), run.rating.get(), &run.keyboard};
+    if (run.running) overlays = {&run.house->ads(), &run.house->rating(), &run.keyboard};
     platform::ArtSources sources = platform::ArtSources::defaults();
     sources.scenes = scenesToPlay();
     std::string error;
@@ -631,6 +621,6 @@ void registerGameCommands() {
   });
 }
 
-script::CommandSet gameCommands(registerGameCommands);
-
 }  // namespace
+
+void script::addGameCommands() { registerGameCommands(); }

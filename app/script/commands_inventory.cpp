@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/script/commands.h"
 #include "app/script/script.h"
 #include "inventory/inventory.h"
 #include "inventory/item_table.h"
@@ -83,7 +84,7 @@ void give(Context& ctx, int n) {
   inventory.subtakeInv(nullptr, n);
 }
 
-static script::CommandSet inventoryCommands([] {
+void registerInventoryCommands() {
   script::addCommand("select", "select N", [](Context& ctx, const Args& a) {
     a.expectCount(1, 1);
     selectItem(ctx, itemArg(a, 0));
@@ -99,6 +100,8 @@ static script::CommandSet inventoryCommands([] {
     const std::vector<int> saw = held();
     if (saw != want) ctx.fail("inventory " + showList(want), "inventory " + showList(saw));
   });
-});
+}
 
 }  // namespace
+
+void script::addInventoryCommands() { registerInventoryCommands(); }

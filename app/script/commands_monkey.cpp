@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/script/commands.h"
 #include "app/script/script.h"
 
 namespace {
@@ -11,7 +12,7 @@ using script::Args;
 using script::Context;
 using script::ScriptError;
 
-static script::CommandSet monkeyCommands([] {
+void registerGestureCommands() {
   script::addCommand("swipe", "swipe X Y X Y [MS]", [](Context& ctx, const Args& a) {
     a.expectCount(4, 5);
     const rt::Point from{a.number(0), a.number(1)}, to{a.number(2), a.number(3)};
@@ -39,6 +40,8 @@ static script::CommandSet monkeyCommands([] {
     ctx.wait(ms);
     ctx.pointerUp(p);
   });
-});
+}
 
 }  // namespace
+
+void script::addGestureCommands() { registerGestureCommands(); }

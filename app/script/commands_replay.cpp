@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/script/commands.h"
 #include "app/script/script.h"
 #include "platform/pointer_router.h"
 #include "platform/replay_recorder.h"
@@ -94,6 +95,6 @@ void registerReplayCommands() {
   });
 }
 
-script::CommandSet replayCommands(registerReplayCommands);
-
 }  // namespace
+
+void script::addReplayCommands() { registerReplayCommands(); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/script/commands.h"
 #include "app/script/script.h"
 #include "rooms/room_table.h"
 #include "rooms/scene_index.h"
@@ -225,6 +226,6 @@ void registerRoomCommands() {
   });
 }
 
-script::CommandSet roomCommands(registerRoomCommands);
-
 }  // namespace
+
+void script::addRoomCommands() { registerRoomCommands(); }

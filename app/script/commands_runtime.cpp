@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/script/commands.h"
 #include "app/script/runner.h"
 #include "runtime/scene_loader.h"
 
@@ -248,7 +249,6 @@ void registerRuntimeCommands() {
   });
 }
 
-const CommandSet runtimeCommands(registerRuntimeCommands);
 
 }  // namespace
 
@@ -262,3 +262,5 @@ void addTestSceneBehaviours(rt::BehaviourRegistry& registry) {
 }
 
 }  // namespace script
+
+void script::addRuntimeCommands() { registerRuntimeCommands(); }

@@ -2,6 +2,7 @@
 // into the store what a damaged file or a record of another build would hold there.
 #include <string>
 
+#include "app/script/commands.h"
 #include "app/script/script.h"
 #include "shell/ads.h"
 #include "shell/ads_fields.h"
@@ -55,6 +56,6 @@ void registerSaveCommands() {
   });
 }
 
-script::CommandSet saveCommands(registerSaveCommands);
-
 }  // namespace
+
+void script::addSaveCommands() { registerSaveCommands(); }

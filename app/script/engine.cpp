@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/script/commands.h"
 #include "app/script/runner.h"
 #include "platform/text_file.h"
 #include "runtime/scene_loader.h"
@@ -25,14 +26,33 @@ struct Command {
   CommandFn run;
 };
 
-std::map<std::string, Command>& table() {
+std::map<std::string, Command>& commandTable() {
   static std::map<std::string, Command> commands;
   return commands;
 }
 
-std::vector<std::function<void(const DumpView&, nlohmann::json&)>>& dumpSections() {
+std::vector<std::function<void(const DumpView&, nlohmann::json&)>>& sectionList() {
   static std::vector<std::function<void(const DumpView&, nlohmann::json&)>> sections;
   return sections;
+}
+
+// The built-in commands and dump sections go in first, so that one a program adds later takes
+// the place of a built-in one of the same name.
+void addBuiltIns() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  addBuiltInCommands();
+}
+
+std::map<std::string, Command>& table() {
+  addBuiltIns();
+  return commandTable();
+}
+
+std::vector<std::function<void(const DumpView&, nlohmann::json&)>>& dumpSections() {
+  addBuiltIns();
+  return sectionList();
 }
 
 // The game's commands: known by name, so a script that uses one before the game's commands are

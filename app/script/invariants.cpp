@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/script/commands.h"
 #include "app/script/runner.h"
 #include "inventory/item_table.h"
 #include "shell/ads.h"
@@ -111,7 +112,7 @@ std::string Invariants::check(Context& ctx) {
 
 namespace {
 
-static CommandSet invariantCommands([] {
+void registerInvariantCommands() {
   addCommand("expect invariants", "expect invariants", [](Context& ctx, const Args& a) {
     a.expectCount(0, 0);
     Invariants& inv = ctx.state<Invariants>();
@@ -124,8 +125,10 @@ static CommandSet invariantCommands([] {
       ctx.state<Invariants>().reach(flag);
     }
   });
-});
+}
 
 }  // namespace
+
+void addInvariantCommands() { registerInvariantCommands(); }
 
 }  // namespace script

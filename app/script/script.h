@@ -1,13 +1,13 @@
 // The scenario runner's command API: what a file of script commands needs.
 //
-// A file of commands (app/script/commands_<subject>.cpp) registers its commands once, at program
-// start, with a static registrar:
+// A file of commands (app/script/commands_<subject>.cpp) adds its commands in one function,
+// named in app/script/commands.h, which the engine calls before the first command is used:
 //
-//   static script::CommandSet gameCommands([] {
+//   void script::addGameCommands() {
 //     script::addCommand("launch", "launch [arch=ARM|x86] ...", [](script::Context& ctx, const script::Args& a) {
 //       ...
 //     });
-//   });
+//   }
 //
 // A command's name is one word ("wait") or two ("expect var"): the runner tries the first two words
 // of a line before the first one. A command fails an expectation with `ctx.fail(...)` (exit code 1,
@@ -149,10 +149,5 @@ struct DumpView {
 void addCommand(const std::string& name, const std::string& usage, CommandFn run);
 // Adds a section to `dump`'s JSON (the game adds its fields, flags and lists).
 void addDumpSection(std::function<void(const DumpView&, nlohmann::json&)> section);
-
-// Runs `registerCommands` once at program start: `static script::CommandSet set([] { ... });`.
-struct CommandSet {
-  explicit CommandSet(void (*registerCommands)()) { registerCommands(); }
-};
 
 }  // namespace script

@@ -43,4 +43,20 @@ class Application {
   std::uint64_t next_ = 1;
 };
 
+// The application as tests and scenario scripts drive it: its architecture is a setting, and
+// keep-awake, exit and the player's Quit are recorded for them to check. `closable` plays the
+// desktop game, whose Quit asks the application to end as a window close does.
+class ScriptedApplication : public Application {
+ public:
+  std::string cpuArchitecture() const override { return arch; }
+  void setKeepAwake(bool on) override { keepAwake = on; }
+  void exit() override { exited = true; }
+  bool canClose() const override { return closable; }
+  void close() override { closeAsked = true; }
+
+  std::string arch = "x86";
+  bool closable = false;
+  bool keepAwake = false, exited = false, closeAsked = false;
+};
+
 }  // namespace rt

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "composition/subsystems.h"
+#include "app/launch/launcher.h"
 #include "platform/sdl_application.h"
 #include "platform/sdl_frontend.h"
 #include "platform/store_sqlite.h"
@@ -73,9 +73,10 @@ TEST(EndSignalChild, PlaysInItsWindowUntilEnded) {
   platform::SdlFrontend frontend(options);
   ASSERT_TRUE(frontend.open());
 
-  game::Game game(services, game::installSubsystems);
-  std::unique_ptr<rt::Runtime> runtime = game.buildRuntime();
-  game.start(*runtime);
+  launch::Scenes scenes(options.sources.scenes);
+  launch::Launched launched = launch::start(services, scenes);
+  game::Game& game = *launched.game;
+  rt::Runtime* runtime = launched.runtime.get();
   runtime->advance(kIntroMs);
   pressAt(*runtime, "play_btn");
   pressAt(*runtime, "next_btn");

@@ -77,6 +77,22 @@ TEST(Tick, TimelinePassSkipsRemovedClipsAndDoesNotAdvanceNewOnes) {
   EXPECT_EQ(made->currentFrame(), 2);
 }
 
+TEST(Tick, TimelinePassSkipsAClipRemovedWhileSomeoneStillHoldsIt) {
+  SymbolLibrary lib;
+  lib.add(symbolOf("spin", 5, {}, true));
+  lib.add(symbolOf("main", 1, {childOf("a", "spin"), childOf("b", "spin")}));
+  Runtime rt(std::move(lib), {});
+  Clip& root = rt.start("main");
+  auto* a = root.childAs<Clip>("a");
+  const std::shared_ptr<DisplayObject> held = root.child("b")->shared_from_this();
+  auto* b = static_cast<Clip*>(held.get());
+  a->addFrameScript(2, [&] { root.removeChild(b); });
+  rt.tick();
+  rt.tick();
+  EXPECT_EQ(a->currentFrame(), 2);
+  EXPECT_EQ(b->currentFrame(), 1) << "off the stage since a's frame 2: it stands";
+}
+
 TEST(Tick, PostedEventsFromAnotherThreadRunOnTheTick) {
   auto rt = boxRuntime();
   int ran = 0;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/script/monkey.h"
+#include "app/monkey/monkey.h"
 #include "app/script/runner.h"
 #include "platform/scripted_input.h"
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <sstream>
 
-#include "app/script/monkey.h"
+#include "app/monkey/monkey.h"
 #include "app/script/runner.h"
 #include "tests/script/outcome_cases.h"
 

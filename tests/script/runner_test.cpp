@@ -214,15 +214,8 @@ TEST(Commands, AddedFromElsewhereAndTwoWordNamesComeFirst) {
 }
 
 // The application's key-down reaches the game's listeners.
-class ScriptedApplication : public rt::Application {
- public:
-  std::string cpuArchitecture() const override { return "x86"; }
-  void setKeepAwake(bool) override {}
-  void exit() override {}
-};
-
 TEST(Commands, KeyReachesTheApplication) {
-  ScriptedApplication app;
+  rt::ScriptedApplication app;
   std::vector<std::string> keys;
   app.listen(rt::AppEvent::KeyDown, [&](const std::string& k) { keys.push_back(k); });
   script::RunOptions options;

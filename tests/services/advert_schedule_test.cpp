@@ -44,53 +44,20 @@ class CountingAds : public rt::AdService {
   rt::AdService& inner_;
 };
 
-class AdvertRun {
+// The game's shell with the house adverts, counted, on the virtual clock.
+class AdvertRun : public shelltest::ShellRun {
  public:
-  explicit AdvertRun(platform::AdSettings settings) : local(host, settings, {}, &browser), counting(local) {}
+  explicit AdvertRun(platform::AdSettings settings) : local(host, settings, {}, &browser), counting(local) {
+    advertService = &counting;
+    serviceHost = &host;
+  }
+  ~AdvertRun() override {  // before the adverts and their host go
+    end();
+    serviceHost = nullptr;
+    advertService = nullptr;
+  }
 
-  void launch() {
-    host.detach();
-    runtime.reset();
-    game = std::make_unique<game::Game>(services(), game::installSubsystems);
-    rt::BehaviourRegistry behaviours = game->behaviours();
-    rt::SymbolLibrary library = rt::loadScenes(game::scenesFolder(), behaviours);
-    runtime = std::make_unique<rt::Runtime>(std::move(library), std::move(behaviours));
-    runtime->setTraceSink([this](const std::string& line) { traces.push_back(line); });
-    host.attach(*runtime);
-    game->start(*runtime);
-  }
-  void relaunch() {
-    game->shutdown();
-    host.detach();
-    runtime.reset();
-    game.reset();
-    stores.restartProcess();
-    launch();
-  }
-  rt::Services services() {
-    rt::Services s;
-    s.stores = &stores;
-    s.network = &network;
-    s.browser = &browser;
-    s.audio = &audio;
-    s.app = &app;
-    s.ads = &counting;
-    return s;
-  }
-  game::Ads& shell() { return *dynamic_cast<game::Ads*>(runtime->root()); }
-  rt::DisplayObject& at(const std::string& path) {
-    rt::DisplayObject* o = runtime->root()->find(path);
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-  }
-  void tap(const std::string& path) {
-    const rt::Rect b = at(path).stageBounds();
-    runtime->pointerDown(b.x + b.w / 2, b.y + b.h / 2);
-    runtime->tick();
-    runtime->pointerUp(b.x + b.w / 2, b.y + b.h / 2);
-    runtime->tick();
-  }
-  void wait(double ms) { runtime->advance(ms); }
+  void tap(const std::string& path) { press(path); }
   void closeFullScreenAdvert() {
     wait(100);  // the house advert's close button shows at once for an interstitial
     local.closeFullScreen(true);
@@ -106,20 +73,8 @@ class AdvertRun {
   std::string breakLabel() { return at("nMc").asClip()->currentLabel(); }
 
   platform::LateHost host;
-  shelltest::TestStores stores;
-  rt::ScriptedNetwork network;
-  rt::RecordingBrowser browser;
-  shelltest::LoopAudio audio;
-  shelltest::TestApp app;
   platform::LocalAds local;
   CountingAds counting;
-  std::vector<std::string> traces;
-  std::unique_ptr<game::Game> game;
-  std::unique_ptr<rt::Runtime> runtime;
-  ~AdvertRun() {
-    host.detach();
-    runtime.reset();
-  }
 };
 
 platform::AdSettings quick() {

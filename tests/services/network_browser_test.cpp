@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_application.h"
+#include "runtime/services/application.h"
 #include "platform/browser_sdl.h"
 #include "platform/network_ifaddrs.h"
 
@@ -23,7 +23,7 @@ TEST(IfaddrsNetwork, ListsEachInterfaceOnceAndNeverLoopback) {
 
 struct WatcherFixture : ::testing::Test {
   rt::ScriptedNetwork network;
-  FakeApplication app;
+  rt::ScriptedApplication app;
   double clock = 0;
   int changes = 0;
   platform::NetworkWatcher watcher{network, app, [this] { return clock; }};
@@ -136,7 +136,7 @@ TEST(SdlBrowser, AnOwnPageOpensAsTheFileAddressOfExactlyThatInstalledPage) {
 }
 
 TEST(Application, ListenersHearTheirEventInOrderAndMayChangeTheListWhileCalled) {
-  FakeApplication app;
+  rt::ScriptedApplication app;
   std::vector<std::string> heard;
   std::uint64_t second = 0;
   app.listen(rt::AppEvent::Deactivate, [&](const std::string& d) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "composition/subsystems.h"
+#include "app/launch/launcher.h"
+#include "platform/late_host.h"
 #include "runtime/runtime.h"
-#include "runtime/scene_loader.h"
 #include "runtime/services/services.h"
 #include "shell/ads.h"
 #include "shell/game.h"
@@ -35,15 +35,6 @@ class TestStores : public rt::StoreFactory {
   }
   std::unique_ptr<rt::MemoryStore> store = std::make_unique<rt::MemoryStore>();
   std::vector<std::string> opened;
-};
-
-class TestApp : public rt::Application {
- public:
-  std::string cpuArchitecture() const override { return arch; }
-  void setKeepAwake(bool on) override { keepAwake = on; }
-  void exit() override { exited = true; }
-  std::string arch = "x86";
-  bool keepAwake = false, exited = false;
 };
 
 // Records how the music was started, which RecordingAudio does not keep.
@@ -117,29 +108,36 @@ class WalkthroughStandIn : public game::WalkthroughPort {
   std::shared_ptr<game::WalkthroughPort> real_;
 };
 
+// The game started as every program starts it (app/launch), on these scripted services. A test
+// that runs the house adverts gives their service and the host of its timers.
 class ShellRun {
  public:
   // Called once the subsystems have set the ports, before the root is built.
   std::function<void(game::Ports&)> ports;
   // Changes the loaded scenes before the runtime is built (a variant of a screen).
   std::function<void(rt::SymbolLibrary&)> tweak;
+  // The advert service the game is given (the NotingAds when null), and the host its timers run
+  // on, attached to each runtime before the game starts.
+  rt::AdService* advertService = nullptr;
+  platform::LateHost* serviceHost = nullptr;
 
   void launch() {
-    runtime.reset();
-    game = std::make_unique<game::Game>(services(), game::installSubsystems);
-    rt::BehaviourRegistry behaviours = game->behaviours();
-    if (ports) ports(game->context().ports);
-    rt::SymbolLibrary library = rt::loadScenes(game::scenesFolder(), behaviours);
-    if (tweak) tweak(library);
-    runtime = std::make_unique<rt::Runtime>(std::move(library), std::move(behaviours));
-    runtime->setTraceSink([this](const std::string& line) { traces.push_back(line); });
-    game->start(*runtime);
+    end();
+    launch::Steps steps;
+    if (ports) steps.madeBehaviours = [this](game::Game& g) { ports(g.context().ports); };
+    steps.tweak = tweak;
+    steps.beforeStart = [this](game::Game&, rt::Runtime& r) {
+      r.setTraceSink([this](const std::string& line) { traces.push_back(line); });
+      if (serviceHost) serviceHost->attach(r);
+    };
+    launch::Launched launched = launch::start(services(), scenes, steps);
+    game = std::move(launched.game);
+    runtime = std::move(launched.runtime);
   }
   // The application ends and starts again on what the store flushed.
   void relaunch() {
     game->shutdown();
-    runtime.reset();
-    game.reset();
+    end();
     stores.restartProcess();
     audio = LoopAudio{};
     launch();
@@ -152,7 +150,7 @@ class ShellRun {
     s.browser = &browser;
     s.audio = &audio;
     s.app = &app;
-    s.ads = &ads;
+    s.ads = advertService ? advertService : &ads;
     return s;
   }
 
@@ -203,13 +201,22 @@ class ShellRun {
   rt::ScriptedNetwork network;
   rt::RecordingBrowser browser;
   LoopAudio audio;
-  TestApp app;
+  rt::ScriptedApplication app;
   NotingAds ads;
   std::vector<std::string> traces;
+  launch::Scenes scenes{game::scenesFolder()};  // read once, for every launch of the run
   std::unique_ptr<game::Game> game;
   std::unique_ptr<rt::Runtime> runtime;  // last: it goes first
 
-  ~ShellRun() { runtime.reset(); }
+  virtual ~ShellRun() { end(); }
+
+ protected:
+  // The runtime goes, with the services' timers on it, and then the game.
+  void end() {
+    if (serviceHost) serviceHost->detach();
+    runtime.reset();
+    game.reset();
+  }
 };
 
 }  // namespace shelltest

@@ -12,15 +12,12 @@
 #include <string>
 #include <string_view>
 
-#include "composition/subsystems.h"
-#include "platform/late_host.h"
-#include "platform/local_ads.h"
-#include "platform/local_rating.h"
+#include "app/launch/house_services.h"
+#include "app/launch/launcher.h"
 #include "platform/web/web_renderer.h"
 #include "platform/web/web_services.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_loader.h"
-#include "settings/settings.h"
 #include "shell/game.h"
 #include "shell/keyboard.h"
 
@@ -34,9 +31,7 @@ struct WebGame {
   WebBrowser browser;
   WebApplication app;
   WebAudio audio;
-  platform::LateHost host;
-  std::unique_ptr<platform::LocalAds> ads;
-  std::unique_ptr<platform::LocalRating> rating;
+  std::unique_ptr<launch::HouseServices> house;  // the house adverts and the rating dialog
   std::unique_ptr<game::Game> game;
   std::unique_ptr<rt::Runtime> runtime;
   game::KeyboardLayer keyboard;  // Escape, the arrows, Tab and Enter; the focus ring and hover look
@@ -56,7 +51,10 @@ struct WebGame {
   bool ended = false;
   bool hand = false;  // the cursor the page shows
 
-  std::vector<rt::Overlay*> overlays() { return {ads.get(), rating.get()}; }  // the dialog above an advert
+  std::vector<rt::Overlay*> overlays() {  // the dialog above an advert
+    if (!house) return {};
+    return {&house->ads(), &house->rating()};
+  }
 };
 
 WebGame* theGame = nullptr;
@@ -270,7 +268,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_bounds(const char* name) {
 EMSCRIPTEN_KEEPALIVE const char* web_advert_close() {
   static std::string text;
   text.clear();
-  const rt::Rect b = theGame && theGame->ads ? theGame->ads->closeButtonRect() : rt::Rect{};
+  const rt::Rect b = theGame && theGame->house ? theGame->house->ads().closeButtonRect() : rt::Rect{};
   if (!b.empty())
     text = std::to_string(b.x) + " " + std::to_string(b.y) + " " + std::to_string(b.w) + " " + std::to_string(b.h);
   return text.c_str();
@@ -289,23 +287,19 @@ int main() {
   try {
     static WebGame g;
     theGame = &g;
-    g.ads = std::make_unique<platform::LocalAds>(g.host, platform::AdSettings{}, trace, &g.browser);
-    g.rating = std::make_unique<platform::LocalRating>(g.host, g.stores.open("rating"), g.browser, &g.network, trace, game::settings::ratingsPage);
-    rt::Services services;
-    services.stores = &g.stores;
-    services.network = &g.network;
-    services.browser = &g.browser;
-    services.ads = g.ads.get();
-    services.rating = g.rating.get();
-    services.audio = &g.audio;
-    services.app = &g.app;
-    g.game = std::make_unique<game::Game>(services, game::installSubsystems);
-    g.runtime = g.game->buildRuntime("/game/scenes");
-    g.runtime->setTraceSink(trace);
-    g.host.attach(*g.runtime);
-    g.keyboard.attach(g.runtime.get(), g.overlays());
-    sendArtTable(artTableJson(g.runtime->library()));
-    g.game->start(*g.runtime);
+    g.house = std::make_unique<launch::HouseServices>(launch::PlatformServices{&g.stores, &g.network, &g.browser, &g.audio, &g.app},
+                                                      launch::HouseOptions{platform::AdSettings{}, true, trace});
+    launch::Scenes scenes("/game/scenes");
+    launch::Steps steps;
+    steps.beforeStart = [](game::Game&, rt::Runtime& runtime) {
+      runtime.setTraceSink(trace);
+      g.house->attach(runtime);
+      g.keyboard.attach(&runtime, g.overlays());
+      sendArtTable(artTableJson(runtime.library()));
+    };
+    launch::Launched launched = launch::start(g.house->services(), scenes, steps);
+    g.game = std::move(launched.game);
+    g.runtime = std::move(launched.runtime);
     g.app.emit(rt::AppEvent::Invoke);
     g.lastMs = emscripten_get_now();
     emscripten_set_main_loop(frame, 0, false);

@@ -1,4 +1,4 @@
-#include "app/script/monkey.h"
+#include "app/monkey/monkey.h"
 
 #include <cerrno>
 #include <cstdlib>
