@@ -57,6 +57,10 @@ TileSwap::TileSwap(rt::Runtime& runtime, const rt::Symbol& symbol, SwapPiecesHos
   addFrameScript(11, [this] {
     const bool played = isPlaying();  // reached from the success animation, not from "s3"
     stop();
+    // Built anew on a solved puzzle, the tiles would show their first picture each: they show
+    // the pictures in the order that solved it.
+    for (int i = 1; i <= kTiles; ++i)
+      if (rt::Clip* t = tile(i)) t->gotoAndStop(kSolved[i]);
     rt::Clip* reward = part("pt1");
     if (!reward) return;
     if (MyVar::magnut_taken) {

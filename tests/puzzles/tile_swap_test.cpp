@@ -212,6 +212,7 @@ TEST_F(TileSwapTest, ReopenedItResumesFromTheFlags) {
       EXPECT_EQ(pictures(), (std::array<int, 4>{1, 3, 2, 4}));
     } else if (c.frame == 11) {
       EXPECT_EQ(part("pt1").visible, !MyVar::magnut_taken);
+      EXPECT_EQ(pictures(), (std::array<int, 4>{4, 1, 2, 3})) << "the solved pictures, not four alike";
     }
     if (c.flags.size() == 3) {
       press(part("mc1"));
