@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "hotspots/hotspot_table.h"
+#include "inventory/item_marks.h"
 #include "inventory/item_table.h"
 #include "rooms/room_table.h"
 #include "state/my_var.h"
@@ -96,16 +97,23 @@ ordered_json inspectable() {
   return out;
 }
 
+// The items whose tile shows a tick once used, with the flag that sets it.
+ordered_json marks() {
+  ordered_json out = ordered_json::array();
+  for (const inv::ItemMark& mark : inv::kItemMarks) out.push_back({{"item", mark.item}, {"flag", text(mark.flag)}});
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) {
     std::cerr << "usage: " << argv[0] << "\n"
-              << "prints the game's items, hotspot rows, rooms and inspectable items as JSON\n";
+              << "prints the game's items, hotspot rows, rooms, inspectable and marked items as JSON\n";
     return std::string(argv[1]) == "--help" ? 0 : 2;
   }
   ordered_json tables = {{"items", items()}, {"hotspots", hotspots()}, {"rooms", rooms()},
-                         {"inspectable", inspectable()}};
+                         {"inspectable", inspectable()}, {"marks", marks()}};
   std::cout << tables.dump(1) << "\n";
   return std::cout.good() ? 0 : 1;
 }

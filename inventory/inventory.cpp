@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "inventory/item_marks.h"
 #include "state/my_var.h"
 
 namespace inv {
@@ -32,6 +33,15 @@ void showFrame(rt::DisplayObject* object, int frame) {
 int shownFrame(rt::DisplayObject* object) {
   rt::Clip* clip = object ? object->asClip() : nullptr;
   return clip ? clip->currentFrame() : 0;
+}
+
+// The tick on a tile whose item has been used and stays held (item_marks.h), from its flag.
+void showMark(rt::Clip& item, int n) {
+  for (const ItemMark& mark : kItemMarks) {
+    if (mark.item != n) continue;
+    const bool* flag = MyVar::flag(mark.flag);
+    showFrame(item.child("offered"), flag && *flag ? 2 : 1);
+  }
 }
 
 }  // namespace
@@ -108,6 +118,7 @@ void Inventory::layout() {
     }
     item->x = marker->x;
     item->y = marker->y;
+    showMark(*item, game::itemNumber(list[k]));
   }
 }
 

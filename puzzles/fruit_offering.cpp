@@ -26,8 +26,11 @@ FruitOffering::FruitOffering(rt::Runtime& runtime, const rt::Symbol& symbol, Pie
   });
   for (const Offering& o : offerings()) {
     addFrameScript(o.lockFrame, [this] { host_.DisabledFunc(); });
-    addFrameScript(o.releaseFrame, [this] { host_.EnabledFunc(); });
-    // Back on frame 1, the offering's place shows it lying in the bowl.
+    addFrameScript(o.releaseFrame, [this, item = o.item] {
+      host_.EnabledFunc();
+      itemLook(host_, item, std::nullopt, 1.0);
+    });
+    // Back on frame 1, the offering's place on the rim shows it accepted.
     addFrameScript(o.backFrame, [this] { gotoAndStop(1); });
   }
 }
@@ -45,10 +48,11 @@ void FruitOffering::showPlaces() {
 void FruitOffering::mc_fun1() {
   for (const Offering& o : offerings()) {
     if (!itemSelected(host_, o.item)) continue;
-    // An offering already made (still held in a game saved before offerings left the inventory)
-    // goes into the bowl all the same; its flag is set once.
+    // The offering stays in its slot, unseen while its segment plays; the star chart's lock takes
+    // the four once it opens. Offered again, it plays its segment again and counts once.
     setFlag(o.flag);
-    host_.coomonremo();
+    itemLook(host_, o.item, 1, 0.0);
+    host_.loopFun();  // its tile in the strip shows the offered mark from now on
     host_.playSound("object");
     gotoAndPlay(o.lockFrame);
     return;

@@ -1,7 +1,9 @@
 // The fruit offering: a bowl that takes any of four offerings (the egg, the rose, the coconut,
-// the bananas). An offering leaves the inventory with a chime, falls into the bowl in a short
-// segment and stays there: its place on the rim fills. Its four flags are what the star chart's
-// four-dial lock waits for. Anything else is refused as every target refuses a wrong item.
+// the bananas). An offering is accepted with a chime and a short segment; its place on the rim
+// fills and stays filled, and the offering stays in the inventory, its tile marked as offered.
+// Offering one twice plays its segment again and changes nothing else. The four flags are what
+// the star chart's four-dial lock waits for; it takes the four when it opens. Anything else is
+// refused as every target refuses a wrong item.
 #pragma once
 #include <vector>
 

@@ -132,12 +132,9 @@ std::vector<ItemLink> lockAndSetPieceLinks() {
     if (lock.rewardRetires) link.spots.push_back({0, lock.rewardRetires, {lock.rewardFlag}});
     links.push_back(link);
   }
-  // An offering made lies in the bowl, out of the inventory.
+  // The offerings stay in the inventory: the four-dial lock takes them.
   ItemLink fruits{"fruits", {}, {}};
-  for (const Offering& o : offerings()) {
-    fruits.takes.push_back(o.item);
-    fruits.spends.push_back({o.item, {o.flag}});
-  }
+  for (const Offering& o : offerings()) fruits.takes.push_back(o.item);
   links.push_back(fruits);
   for (const SetPieceSpec& piece : setPieces()) {
     ItemLink link{piece.name, {}, {}};

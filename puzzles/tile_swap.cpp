@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "inventory/answer.h"
 #include "puzzles/not_used.h"
 #include "runtime/runtime.h"
 #include "state/my_var.h"
@@ -56,6 +57,10 @@ TileSwap::TileSwap(rt::Runtime& runtime, const rt::Symbol& symbol, SwapPiecesHos
   addFrameScript(11, [this] {
     const bool played = isPlaying();  // reached from the success animation, not from "s3"
     stop();
+    // Built anew on a solved puzzle, the tiles would show their first picture each: they show
+    // the pictures in the order that solved it.
+    for (int i = 1; i <= kTiles; ++i)
+      if (rt::Clip* t = tile(i)) t->gotoAndStop(kSolved[i]);
     rt::Clip* reward = part("pt1");
     if (!reward) return;
     if (MyVar::magnut_taken) {
@@ -125,31 +130,25 @@ void TileSwap::lovefun() {
 
 void TileSwap::funs(rt::Clip& tapped) {
   clip.reset(&tapped);
-  if (secondclip) return;  // a swap is under way
+  if (tapped.propInt("select")) return;
   rt::Clip* first = temp.get();
-  // The selected tile tapped again lets it go; a tile that is not its neighbour takes the
-  // selection over, so every tap shows its answer and only neighbours ever swap.
-  if (first == &tapped) return selectTile(nullptr);
-  const bool neighbour = first && [&] {
-    const auto& next = nextArr.at(static_cast<size_t>(first->propInt("num")));
-    return std::find(next.begin(), next.end(), tapped.propInt("num")) != next.end();
-  }();
-  if (!neighbour) return selectTile(&tapped);
+  if (!first) {
+    temp.reset(&tapped);
+    tapped.setProp("select", true);
+    tapped.glow = glow;
+    return;
+  }
+  if (secondclip) return;
+  const auto& neighbours = nextArr.at(static_cast<size_t>(first->propInt("num")));
+  if (std::find(neighbours.begin(), neighbours.end(), tapped.propInt("num")) == neighbours.end()) {
+    // Only a neighbour swaps, and the selection holds: the far tile shakes its refusal.
+    inv::shake(tapped);
+    return;
+  }
   secondclip.reset(&tapped);
   tapped.glow = glow;
   tapped.setProp("select", true);
   startSwap(*first, tapped);
-}
-
-void TileSwap::selectTile(rt::Clip* tile) {
-  if (rt::Clip* old = temp.get()) {
-    old->glow.reset();
-    old->setProp("select", false);
-  }
-  temp.reset(tile);
-  if (!tile) return;
-  tile->setProp("select", true);
-  tile->glow = glow;
 }
 
 void TileSwap::startSwap(rt::Clip& first, rt::Clip& second) {

@@ -3,8 +3,8 @@
 // One timeline, three stages, resumed from the game state each time the clip is built:
 //   frames 1-3      the hatchet (item 11) on `mc` opens the case; 2 locks input, 3 unlocks
 //   4 "s1", 5       a tap on `mc1` shows the four sockets; the toys go in through `mc2`
-//   6 "s3"          four tiles m1..m4 start as pictures 1, 3, 2, 4; adjacent tiles swap, a tap
-//                   on a tile that is not next to the selected one selects it instead
+//   6 "s3"          four tiles m1..m4 start as pictures 1, 3, 2, 4; adjacent tiles swap; a tile
+//                   that is not next to the selected one shakes, and the selection stays
 //   7 "ss" - 10     the success animation under the input lock
 //   11 "end"        the magnet (item 38) as the reward pick-up `pt1`
 // The pictures count as in order when m1..m4 show 4, 1, 2, 3 and the sword has been used on the
@@ -74,7 +74,6 @@ class TileSwap : public rt::Clip, public SocketOwner {
  private:
   rt::Clip* part(const std::string& childName) const;
   rt::Clip* tile(int i) const { return part("m" + std::to_string(i)); }
-  void selectTile(rt::Clip* tile);  // the highlight on `tile` alone, or on none
   void startSwap(rt::Clip& first, rt::Clip& second);
 
   SwapPiecesHost& host_;

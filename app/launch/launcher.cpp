@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "composition/subsystems.h"
+
 
 namespace launch {
 

@@ -20,7 +20,7 @@ def _load():
                          "scenes/tools/regenerate.py BUILD/escape-tables")
     with open(path) as f:
         tables = json.load(f)
-    for key in ("items", "hotspots", "rooms", "inspectable"):
+    for key in ("items", "hotspots", "rooms", "inspectable", "marks"):
         if key not in tables:
             raise SystemExit("%s: no %r table" % (path, key))
     return tables
@@ -49,6 +49,9 @@ BY_FLAG = {v["flag"]: k for k, v in ITEMS.items()}
 
 # The items the inspection panel shows.
 INSPECTABLE = set(TABLES["inspectable"])
+
+# The items whose strip tile shows a tick once their flag is set.
+MARKED = [m["item"] for m in TABLES["marks"]]
 
 
 def _row(r):

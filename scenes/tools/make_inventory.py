@@ -21,6 +21,9 @@ Geometry (units of `pannals`, which the root places at stage (0, 50)):
     the picture's own colours (the tests measure it on the painted pixels);
   - an item that opens the inspection panel (InwArr of the game state) carries a small amber
     magnifier in its tile's top right corner, so a player looks at it closely on purpose;
+  - an item that stays held after a use the player has to see as done (the offerings, listed in
+    inventory/item_marks.h, printed by escape-tables) carries a child `offered` in its tile's bottom right
+    corner: empty on frame 1, a green tick on frame 2, which the inventory shows once the flag is set;
   - `Up_Arr` pages on to later items, which lie further down the strip, so it stands at the foot of
     the strip and points down; `Down_Arr` pages back to earlier ones and stands at the top, pointing
     up.
@@ -147,6 +150,22 @@ def look_closer_mark(lift):
             {"icon": "magnifying-glass", "box": [x + 4, y + 4, 12, 12], "fill": "#2a1a0a"}]
 
 
+def marked_items():
+    """The items whose tile shows a tick once used (inv::kItemMarks, as escape-tables prints it)."""
+    found = set(game_tables.MARKED)
+    if not found:
+        raise SystemExit("the tables hold no item marks")
+    return found
+
+
+def offered_mark():
+    """The tick shown over the tile's bottom right corner of an offered item (frame 2)."""
+    return {"frames": 2, "autoplay": False, "art": [
+        {"ellipse": [-10, -10, 20, 20], "fill": "#6fd47e", "stroke": "#0e2a14", "strokeWidth": 1.5,
+         "frames": [2, 2]},
+        {"icon": "check-mark", "box": [-6, -6, 12, 12], "fill": "#0e2a14", "frames": [2, 2]}]}
+
+
 def badge(item, box):
     """The number drawn on the puzzle pieces, which share one picture and differ in colour."""
     m = re.match(r"Puzzle Piece (\d)", item["caption"])
@@ -157,12 +176,12 @@ def badge(item, box):
              "fill": "#1a1208", "align": "center", "bold": True}]
 
 
-def item_symbol(item, inspectable=False):
+def item_symbol(item, inspectable=False, marked=False):
     h = TILE_HALF
     mark = look_closer_mark if inspectable else (lambda lift: [])
     pic = picture(item, [-PICTURE_HALF, -PICTURE_HALF, 2 * PICTURE_HALF, 2 * PICTURE_HALF])
     lifted = dict(pic, box=[-PICTURE_HALF, -PICTURE_HALF - LIFT, 2 * PICTURE_HALF, 2 * PICTURE_HALF])
-    return {
+    symbol = {
         "frames": 2,
         "autoplay": False,
         "hit": [-h, -h, 2 * h, 2 * h],
@@ -177,18 +196,24 @@ def item_symbol(item, inspectable=False):
             dict(lifted, frames=[2, 2]),
         ] + [dict(b, frames=[2, 2]) for b in badge(item, lifted["box"]) + mark(LIFT)],
     }
+    if marked:
+        symbol["children"] = [{"name": "offered", "symbol": "inv_offered", "x": h - 10, "y": h - 10,
+                               "mouseEnabled": False}]
+    return symbol
 
 
 def scene(items):
     symbols = {}
     inspectable = inspectable_items()
+    marked = marked_items()
+    symbols["inv_offered"] = offered_mark()
     content_children = []
     for k in range(SLOT_MARKERS):
         content_children.append({"name": f"nn{k}", "symbol": "inv_slot", "x": SLOT_X,
                                  "y": round(SLOT_Y0 + SLOT_PITCH * k, 1)})
     for item in items:
         n = item["number"]
-        symbols[f"inv_md{n}"] = item_symbol(item, n in inspectable)
+        symbols[f"inv_md{n}"] = item_symbol(item, n in inspectable, n in marked)
         # Not held yet: off the strip, left of the stage.
         content_children.append({"name": f"md{n}", "symbol": f"inv_md{n}", "x": -500, "y": SLOT_Y0})
 

@@ -198,10 +198,18 @@ std::string answerLine(rt::DisplayObject& shown) {
   return line && strip->alpha > 0.9 ? line->text() : std::string();
 }
 
-// An offering leaves the inventory and stays in the bowl, its place on the rim filled; anything
-// else gets the answer every target gives and stays selected.
+// The offering's tick on its tile in the strip: 0 when the tile has no such mark.
+int offeredMark(rt::Clip& item) {
+  rt::DisplayObject* mark = item.child("offered");
+  return mark && mark->asClip() ? mark->asClip()->currentFrame() : 0;
+}
+
+// An offering is accepted and stays in the inventory: its place on the rim fills and its tile is
+// ticked, and it is still there, in its slot, for the star chart's lock to take. One offered twice
+// plays its segment again and counts once. Anything else gets the answer every target gives.
 TEST_F(DialLockTest, TheOfferingBowlKeepsEachFruitAndRefusesTheRest) {
   hold({67, 59, 61, 62, 5});
+  const std::vector<int> all = held();
   openSpot("f7", 1);
   tap("fruits", "mc");
   EXPECT_EQ(answerLine(piece("fruits")), game::puzzles::kOfferingNeeds) << "nothing selected";
@@ -210,30 +218,35 @@ TEST_F(DialLockTest, TheOfferingBowlKeepsEachFruitAndRefusesTheRest) {
   EXPECT_EQ(piece("fruits").currentFrame(), 1) << "not an offering";
   EXPECT_EQ(md(5).currentFrame(), 2) << "a refused item stays selected";
   EXPECT_EQ(answerLine(piece("fruits")), "That doesn't fit here.");
+  EXPECT_EQ(offeredMark(md(5)), 0) << "only the offerings carry the mark";
   select(5);
+  for (int n : {67, 59, 61, 62}) EXPECT_EQ(offeredMark(md(n)), 1) << n << " not offered yet";
   struct Offer { int item; const char* flag; int segment; };
   const Offer offers[] = {{59, "furit2_hitted", 20}, {62, "furit4_hitted", 55}, {67, "furit1_hitted", 2},
-                          {61, "furit3_hitted", 38}};
-  std::vector<int> left = {67, 59, 61, 62, 5};
+                          {61, "furit3_hitted", 38}, {59, "furit2_hitted", 20}};
   for (const Offer& o : offers) {
     SCOPED_TRACE(o.item);
+    const double slotY = md(o.item).y;
     select(o.item);
     tap("fruits", "mc");
     EXPECT_TRUE(flag(o.flag));
     EXPECT_TRUE(locked());
+    EXPECT_EQ(md(o.item).alpha, 0);
+    EXPECT_EQ(md(o.item).currentFrame(), 1) << "put back, deselected";
     EXPECT_GE(piece("fruits").currentFrame(), o.segment);
-    std::erase(left, o.item);
-    EXPECT_EQ(held(), std::vector<int>(left.rbegin(), left.rend())) << "the offering is in the bowl, not held";
+    EXPECT_EQ(offeredMark(md(o.item)), 2);
     run.wait(700);
     EXPECT_FALSE(locked());
+    EXPECT_EQ(md(o.item).alpha, 1);
+    EXPECT_EQ(md(o.item).y, slotY) << "still in its slot";
     EXPECT_EQ(piece("fruits").currentFrame(), 1);
+    EXPECT_EQ(held(), all) << "every offering stays held";
     // Its place on the rim is filled; the places of the offerings not yet made stay empty.
     for (int i = 1; i <= 4; ++i) {
       const bool made = flag("furit" + std::to_string(i) + "_hitted");
       EXPECT_EQ(part("fruits", "place" + std::to_string(i))->asClip()->currentFrame(), made ? 2 : 1) << "place " << i;
     }
   }
-  EXPECT_EQ(held(), (std::vector<int>{5}));
 }
 
 TEST(DialLockTable, EveryNameIsAFieldOfTheGameState) {

@@ -2,6 +2,9 @@
 // into the end page, and open for good after that; again from the end page.
 #include "puzzles/final_door.h"
 
+#include <string>
+#include <vector>
+
 #include "inventory/inventory.h"
 #include "puzzles/install_final_door.h"
 #include "runtime/scene_loader.h"
@@ -75,6 +78,43 @@ TEST(FinalDoor, OpensOnceUnderTheLockIntoTheEndPageWithPlayStopped) {
   EXPECT_TRUE(run.audio.music.empty());
   EXPECT_EQ(run.ads.calls.back(), "remove banner");
   EXPECT_FALSE(run.at("again_btn").tabEnabled);
+}
+
+// The pieces of `o` (itself and its descendants) drawn over stage point `p` at more than half
+// their strength.
+void drawnOver(const rt::DisplayObject& o, double alpha, rt::Point p, std::vector<std::string>& found) {
+  if (!o.visible) return;
+  alpha *= o.alpha;
+  if (alpha <= 0.5) return;
+  const rt::Rect own = o.ownBounds();
+  if (own.w > 0 && own.h > 0 && o.globalTransform().mapRect(own).contains(p)) found.push_back(o.name);
+  for (const auto& c : o.children()) drawnOver(*c, alpha, p, found);
+}
+
+// The room stays drawn while its door opens: the light keeps to the doorway and the floor before
+// it, and nothing of the door covers the far wall or the room's name plate until the end page.
+TEST(FinalDoor, ItsOpeningLeavesTheRoomInView) {
+  ShellRun run;
+  toObservatory(run);
+  MyVar::gold_hitted = true;
+  run.shell().gotoAndStop("f6");
+  run.shell().gotoAndStop("f7");
+  const rt::Point farWall{150, 120}, namePlate{190, 72};
+  int looked = 0;
+  while (run.label() == "f7" && looked < 100) {
+    rt::Clip* d = door(run);
+    ASSERT_NE(d, nullptr);
+    for (rt::Point p : {farWall, namePlate}) {
+      std::vector<std::string> found;
+      drawnOver(*d, 1, p, found);
+      EXPECT_TRUE(found.empty()) << "frame " << d->currentFrame() << ": '" << found.front() << "' covers ("
+                                 << p.x << ", " << p.y << ")";
+    }
+    run.wait(100);
+    ++looked;
+  }
+  EXPECT_GT(looked, 20);
+  EXPECT_EQ(run.label(), "finalpages");
 }
 
 TEST(FinalDoor, LeavesTheInventoryDeadAtItsEnd) {

@@ -108,25 +108,30 @@ TEST_F(TileSwapTest, InOrderWithoutTheSwordNothingHappensUntilTheNextSwap) {
   EXPECT_TRUE(MyVar::puzzlesolved1);
 }
 
-// A tile that is no neighbour of the selected one takes the selection over; the selected one
-// tapped again lets it go. Neither swaps: only neighbours do.
-TEST_F(TileSwapTest, ATileThatIsNoNeighbourTakesTheSelection) {
+// A tile that is no neighbour of the selected one swaps nothing and takes nothing over: it shakes
+// about its place, and the first tile stays selected. Tapping the first tile again does nothing
+// either; the selection holds until a neighbour is tapped.
+TEST_F(TileSwapTest, ATileThatIsNoNeighbourShakesAndTheSelectionHolds) {
   openSwapGame();
+  const double home3 = tile(3).x;
   press(tile(1));
   press(tile(3));
-  EXPECT_FALSE(tile(1).glow.has_value());
-  EXPECT_TRUE(tile(3).glow.has_value());
-  EXPECT_FALSE(locked());
-  press(tile(3));  // the selected tile again: let go
+  EXPECT_TRUE(tile(1).glow.has_value());
   EXPECT_FALSE(tile(3).glow.has_value());
   EXPECT_FALSE(locked());
-  wait(kSwapMs);
+  wait(60);
+  EXPECT_NE(tile(3).x, home3) << "the far tile shakes";
+  EXPECT_EQ(tile(1).x, tile(1).propNumber("dx")) << "the selected one does not";
+  wait(300);
+  EXPECT_EQ(tile(3).x, home3) << "and comes back to its place";
+  press(tile(1));  // the first tile again: nothing
+  EXPECT_TRUE(tile(1).glow.has_value());
+  press(tile(4));
+  EXPECT_TRUE(tile(1).glow.has_value());
+  EXPECT_FALSE(tile(4).glow.has_value());
+  EXPECT_FALSE(locked());
   EXPECT_EQ(pictures(), (std::array<int, 4>{1, 3, 2, 4}));
 
-  press(tile(4));
-  press(tile(1));  // far: the selection moves to it
-  EXPECT_FALSE(tile(4).glow.has_value());
-  EXPECT_TRUE(tile(1).glow.has_value());
   press(tile(2));
   EXPECT_TRUE(locked());
   wait(kSwapMs);
@@ -207,6 +212,7 @@ TEST_F(TileSwapTest, ReopenedItResumesFromTheFlags) {
       EXPECT_EQ(pictures(), (std::array<int, 4>{1, 3, 2, 4}));
     } else if (c.frame == 11) {
       EXPECT_EQ(part("pt1").visible, !MyVar::magnut_taken);
+      EXPECT_EQ(pictures(), (std::array<int, 4>{4, 1, 2, 3})) << "the solved pictures, not four alike";
     }
     if (c.flags.size() == 3) {
       press(part("mc1"));
