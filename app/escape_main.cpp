@@ -17,6 +17,7 @@
 
 #include "app/script/runner.h"
 #include "platform/browser_sdl.h"
+#include "platform/disk_files.h"
 #include "platform/late_host.h"
 #include "platform/local_ads.h"
 #include "platform/local_rating.h"
@@ -244,6 +245,8 @@ int main(int argc, char** argv) {
     services.rating = &rating;
     services.audio = &audio;
     services.app = &app;
+    platform::DiskFiles files;
+    services.files = &files;
     game::Game game(services);
     std::unique_ptr<rt::Runtime> built = game.buildRuntime(options.sources.scenes);
     rt::Runtime& runtime = *built;

@@ -1,7 +1,6 @@
 #include "services/walkthrough.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "services/settings.h"
@@ -81,15 +80,14 @@ std::optional<WalkthroughTable> WalkthroughTable::parse(const std::string& text,
   return table;
 }
 
-std::optional<WalkthroughTable> WalkthroughTable::read(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+std::optional<WalkthroughTable> WalkthroughTable::read(const rt::FileSource& files, const std::filesystem::path& file,
+                                                       std::string* error) {
+  const std::optional<std::string> text = files.read(file);
+  if (!text) {
     if (error) *error = "cannot read " + file.string();
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), error);
+  return parse(*text, error);
 }
 
 bool WalkthroughTable::held(const std::string& need) {
@@ -108,17 +106,18 @@ int WalkthroughTable::currentStep() const {
   return static_cast<int>(steps_.size());
 }
 
-std::string walkthroughAddress(const rt::Browser* browser, const std::string& page, std::string* problem) {
+std::string walkthroughAddress(const rt::Browser* browser, const rt::FileSource* files, const std::string& page,
+                               std::string* problem) {
   if (!browser || rt::ownPagePath(page) != "walkthrough/index.html" || page.find('#') != std::string::npos) return page;
   const std::filesystem::path folder = browser->pagesFolder();
-  if (folder.empty()) {
+  if (folder.empty() || !files) {
     if (problem) *problem = "this platform has no folder of the game's pages";
     return page;
   }
   // Which step the player is at is worked out from the progress the game holds, against the
   // solution the page was made from: no search while the player waits, and the same answer the
   // saved game would give.
-  const auto table = WalkthroughTable::read(folder / kTableFile, problem);
+  const auto table = WalkthroughTable::read(*files, folder / kTableFile, problem);
   const int step = table ? table->currentStep() : 0;
   return step > 0 ? page + "#step-" + std::to_string(step) : page;
 }
@@ -127,7 +126,7 @@ void Walkthrough::openPage() {
   rt::Browser* browser = context_.services.browser;
   if (!browser) return;
   std::string problem;
-  const std::string address = walkthroughAddress(browser, settings::walkthroughPage, &problem);
+  const std::string address = walkthroughAddress(browser, context_.services.files, settings::walkthroughPage, &problem);
   if (!problem.empty()) context_.trace("walkthrough: opened at its start: " + problem);
   if (!browser->open(address)) context_.trace("walkthrough: the page did not open: " + address);
 }

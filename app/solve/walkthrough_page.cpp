@@ -12,6 +12,7 @@
 #include "app/script/runner.h"
 #include "app/script/script.h"
 #include "platform/sdl_screenshot.h"
+#include "platform/user_folders.h"
 #include "shell/game.h"
 #include "state/my_var.h"
 
@@ -232,7 +233,7 @@ int writeWalkthrough(const WalkthroughOptions& options, std::ostream& out, std::
     ctx.file = "escape-solve --walkthrough";
     for (const std::string& line : result.start) script::runLine(ctx, line);
     platform::ArtSources sources = platform::ArtSources::defaults();
-    sources.scenes = game::scenesFolder();
+    sources.scenes = platform::scenesFolder();
     int pictures = 0;
     size_t shownIndex = 0;
     auto picture = [&]() {

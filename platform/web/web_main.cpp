@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/disk_files.h"
 #include "platform/late_host.h"
 #include "platform/local_ads.h"
 #include "platform/local_rating.h"
@@ -33,6 +34,7 @@ struct WebGame {
   WebBrowser browser;
   WebApplication app;
   WebAudio audio;
+  platform::DiskFiles files;  // the packed scenes and pages
   platform::LateHost host;
   std::unique_ptr<platform::LocalAds> ads;
   std::unique_ptr<platform::LocalRating> rating;
@@ -298,6 +300,7 @@ int main() {
     services.rating = g.rating.get();
     services.audio = &g.audio;
     services.app = &g.app;
+    services.files = &g.files;
     g.game = std::make_unique<game::Game>(services);
     g.runtime = g.game->buildRuntime("/game/scenes");
     g.runtime->setTraceSink(trace);

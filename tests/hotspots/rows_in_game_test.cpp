@@ -11,6 +11,8 @@
 #include "app/script/runner.h"
 #include "hotspots/answer.h"
 #include "hotspots/hotspot_table.h"
+#include "platform/disk_files.h"
+#include "platform/user_folders.h"
 #include "rooms/room_table.h"
 #include "rooms/scene_index.h"
 #include "runtime/scene_loader.h"
@@ -29,7 +31,7 @@ struct Place {
 Place placeOf(std::string_view name) {
   static const rt::SymbolLibrary lib = [] {
     Game game(rt::Services{});
-    return rt::loadScenes(scenesFolder(), game.behaviours());
+    return platform::loadScenes(platform::scenesFolder(), game.behaviours());
   }();
   const auto places = rooms::findInstance(lib, "Ads", name);
   if (places.size() != 1) return {};

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "hotspots/scene_check.h"
+#include "platform/disk_files.h"
+#include "platform/user_folders.h"
 #include "runtime/scene_loader.h"
 #include "shell/game.h"
 
@@ -14,7 +16,7 @@ namespace {
 
 rt::SymbolLibrary gameScenes() {
   Game game(rt::Services{});
-  return rt::loadScenes(scenesFolder(), game.behaviours());
+  return platform::loadScenes(platform::scenesFolder(), game.behaviours());
 }
 
 rt::ChildSpec* childNamed(rt::Symbol& s, std::string_view name) {

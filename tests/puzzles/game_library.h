@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/disk_files.h"
+#include "platform/user_folders.h"
 #include "runtime/scene_loader.h"
 #include "shell/game.h"
 
@@ -13,7 +15,7 @@ namespace puzzle_art {
 inline const rt::SymbolLibrary& library() {
   static const rt::SymbolLibrary lib = [] {
     game::Game game(rt::Services{});
-    return rt::loadScenes(game::scenesFolder(), game.behaviours());
+    return platform::loadScenes(platform::scenesFolder(), game.behaviours());
   }();
   return lib;
 }

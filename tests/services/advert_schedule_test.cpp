@@ -3,8 +3,10 @@
 // walk button does before and after a video.
 #include <gtest/gtest.h>
 
+#include "platform/disk_files.h"
 #include "platform/late_host.h"
 #include "platform/local_ads.h"
+#include "platform/user_folders.h"
 #include "tests/shell/shell_run.h"
 
 namespace {
@@ -52,7 +54,7 @@ class AdvertRun {
     runtime.reset();
     game = std::make_unique<game::Game>(services());
     rt::BehaviourRegistry behaviours = game->behaviours();
-    rt::SymbolLibrary library = rt::loadScenes(game::scenesFolder(), behaviours);
+    rt::SymbolLibrary library = platform::loadScenes(platform::scenesFolder(), behaviours);
     runtime = std::make_unique<rt::Runtime>(std::move(library), std::move(behaviours));
     runtime->setTraceSink([this](const std::string& line) { traces.push_back(line); });
     host.attach(*runtime);

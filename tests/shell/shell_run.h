@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk_files.h"
+#include "platform/user_folders.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_loader.h"
 #include "runtime/services/services.h"
@@ -97,7 +99,7 @@ class ShellRun {
     game = std::make_unique<game::Game>(services());
     rt::BehaviourRegistry behaviours = game->behaviours();
     if (hooks) hooks(game->context().hooks);
-    rt::SymbolLibrary library = rt::loadScenes(game::scenesFolder(), behaviours);
+    rt::SymbolLibrary library = platform::loadScenes(platform::scenesFolder(), behaviours);
     if (tweak) tweak(library);
     runtime = std::make_unique<rt::Runtime>(std::move(library), std::move(behaviours));
     runtime->setTraceSink([this](const std::string& line) { traces.push_back(line); });

@@ -1,6 +1,8 @@
 // Start-up through the intro to the title page, new game and start play, as a player goes.
 #include <algorithm>
 
+#include "platform/disk_files.h"
+#include "platform/user_folders.h"
 #include "tests/shell/shell_run.h"
 
 namespace {
@@ -228,7 +230,7 @@ namespace {
 TEST(StartUp, WithoutAnyOutsideServiceTheScreensStillFollowEachOther) {
   game::Game bare{rt::Services{}};
   rt::BehaviourRegistry behaviours = bare.behaviours();
-  auto runtime = std::make_unique<rt::Runtime>(rt::loadScenes(game::scenesFolder(), behaviours), behaviours);
+  auto runtime = std::make_unique<rt::Runtime>(platform::loadScenes(platform::scenesFolder(), behaviours), behaviours);
   std::vector<std::string> traces;
   runtime->setTraceSink([&](const std::string& l) { traces.push_back(l); });
   bare.start(*runtime);
