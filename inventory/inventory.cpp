@@ -26,11 +26,11 @@ void removeItem(game::List& list, int n) {
 }
 
 void showFrame(rt::DisplayObject* object, int frame) {
-  if (rt::Clip* clip = object ? object->asClip() : nullptr) clip->gotoAndStop(frame);
+  if (rt::Clip* clip = rt::asClip(object)) clip->gotoAndStop(frame);
 }
 
 int shownFrame(rt::DisplayObject* object) {
-  rt::Clip* clip = object ? object->asClip() : nullptr;
+  rt::Clip* clip = rt::asClip(object);
   return clip ? clip->currentFrame() : 0;
 }
 
@@ -44,7 +44,7 @@ rt::Runtime* Inventory::runtime() const {
 rt::Clip* Inventory::rootChild(const char* name) const {
   rt::Clip* root = host_.inventoryRoot();
   rt::DisplayObject* child = root ? root->child(name) : nullptr;
-  return child ? child->asClip() : nullptr;
+  return rt::asClip(child);
 }
 
 rt::DisplayObject* Inventory::content() const {
@@ -55,13 +55,13 @@ rt::DisplayObject* Inventory::content() const {
 rt::Clip* Inventory::itemClip(int n) const {
   rt::DisplayObject* strip = content();
   rt::DisplayObject* item = strip ? strip->child("md" + std::to_string(n)) : nullptr;
-  return item ? item->asClip() : nullptr;
+  return rt::asClip(item);
 }
 
 rt::Clip* Inventory::slotMarker(int k) const {
   rt::DisplayObject* strip = content();
   rt::DisplayObject* marker = strip ? strip->child("nn" + std::to_string(k)) : nullptr;
-  return marker ? marker->asClip() : nullptr;
+  return rt::asClip(marker);
 }
 
 void Inventory::resetFields() {

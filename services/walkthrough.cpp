@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "runtime/button.h"
 #include "services/settings.h"
 #include "shell/ads.h"
 #include "state/my_var.h"
@@ -191,15 +192,8 @@ WalkthroughDialog::WalkthroughDialog(rt::Runtime& runtime, const rt::Symbol& sym
     : rt::Clip(runtime, symbol) {
   addFrameScript(1, [this, offer] {
     stop();
-    auto arm = [](rt::DisplayObject* button, std::function<void()> fn) {
-      if (!button) return;
-      button->buttonMode = true;
-      button->tabEnabled = false;
-      button->offAll(rt::EventType::Tap);
-      button->on(rt::EventType::Tap, [fn = std::move(fn)](rt::Event&) { fn(); });
-    };
-    arm(child("vid_Btn"), [offer] { offer->videocall_Fun(); });
-    arm(child("vidNo_Btn"), [offer] { offer->videoNo_Fun(); });
+    rt::armButton(child("vid_Btn"), rt::EventType::Tap, [offer] { offer->videocall_Fun(); });
+    rt::armButton(child("vidNo_Btn"), rt::EventType::Tap, [offer] { offer->videoNo_Fun(); });
   });
 }
 

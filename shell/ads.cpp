@@ -46,10 +46,6 @@ void Ads::EnabledFunc() {
   mouseChildren = true;
 }
 
-void Ads::arm(rt::DisplayObject* o, rt::EventType type, std::function<void()> fn) {
-  rt::armButton(o, type, std::move(fn));
-}
-
 void Ads::frameIntro() {
   // 1. The network as it is now, for the developers' trace.
   hasWifi = hasMobile = false;
@@ -100,9 +96,13 @@ void Ads::frameIntro() {
 }
 
 void Ads::resetvaribl() {
-  score = 0;
-  timerunss = 0;
-  once = false;
+#define ADS_RESET_Reset(name, init) name = init;
+#define ADS_RESET_Kept(name, init)
+#define ADS_RESET(type, name, init, newGame, record) ADS_RESET_##newGame(name, init)
+  ADS_FIELDS(ADS_RESET)
+#undef ADS_RESET
+#undef ADS_RESET_Kept
+#undef ADS_RESET_Reset
   if (context_.hooks.resetInventory) context_.hooks.resetInventory(*this);
 }
 
@@ -128,18 +128,18 @@ void Ads::coomonfunscalls() {
       o->tabEnabled = false;
     }
   }
-  arm(child("menubtn"), rt::EventType::Press, [this] {
+  rt::armButton(child("menubtn"), rt::EventType::Press, [this] {
     if (context_.hooks.menubtnFun) context_.hooks.menubtnFun(*this);
   });
-  arm(child("Right_btn"), rt::EventType::Press, [this] {
+  rt::armButton(child("Right_btn"), rt::EventType::Press, [this] {
     if (context_.hooks.Right_btnFun) context_.hooks.Right_btnFun(*this);
   });
-  arm(child("Left_btn"), rt::EventType::Press, [this] {
+  rt::armButton(child("Left_btn"), rt::EventType::Press, [this] {
     if (context_.hooks.Left_btnFun) context_.hooks.Left_btnFun(*this);
   });
   // The root's Down_btn only clicks: closing a spot is the down-button clip's.
-  arm(child("Down_btn"), rt::EventType::Press, [this] { playSound("Button"); });
-  if (auto* menu = child("menubg")) arm(menu->child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
+  rt::armButton(child("Down_btn"), rt::EventType::Press, [this] { playSound("Button"); });
+  if (auto* menu = child("menubg")) rt::armButton(menu->child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
   // 6. No caption.
   if (auto* ntxt = child("ntxt"); ntxt && ntxt->asClip()) ntxt->asClip()->gotoAndStop("end");
   // 7.
@@ -150,13 +150,13 @@ void Ads::coomonfunscalls() {
   if (context_.hooks.layoutInventory) context_.hooks.layoutInventory(*this);
   // 10. The walkthrough dialog waits hidden.
   if (auto* dialog = child("watch_vid")) dialog->visible = false;
-  arm(child("walk_btn"), rt::EventType::Tap, [this] {
+  rt::armButton(child("walk_btn"), rt::EventType::Tap, [this] {
     if (context_.hooks.walk_fun) context_.hooks.walk_fun(*this);
   });
   // 11. The in-game menu's buttons.
   if (auto* menu = child("menubg")) {
-    arm(menu->child("more_btn"), rt::EventType::Tap, [this] { inst_fun(); });
-    arm(menu->child("hm_btn"), rt::EventType::Tap, [this] {
+    rt::armButton(menu->child("more_btn"), rt::EventType::Tap, [this] { inst_fun(); });
+    rt::armButton(menu->child("hm_btn"), rt::EventType::Tap, [this] {
       if (context_.hooks.mg_btn) context_.hooks.mg_btn(*this);
     });
   }

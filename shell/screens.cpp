@@ -1,6 +1,7 @@
 // The screens between the intro and play: the title page, new game, the instructions page, start
 // play, continue, the room frames and the end page.
 #include "shell/ads.h"
+#include "runtime/button.h"
 #include "shell/ads_fields.h"
 #include "state/my_var.h"
 #include "state/save_record.h"
@@ -9,9 +10,9 @@ namespace game {
 
 void Ads::frameTitle() {
   stop();
-  arm(child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
+  rt::armButton(child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
   if (auto* play = child("play_btn")) {
-    arm(play, rt::EventType::Press, [this] { playNow1(); });
+    rt::armButton(play, rt::EventType::Press, [this] { playNow1(); });
   }
   // Continue: inactive on an empty store; active while the store names a room to return to. A
   // record whose room is not one (damaged, or of another build) offers nothing.
@@ -24,18 +25,18 @@ void Ads::frameTitle() {
       load->buttonMode = false;
     } else if (savedRoomFrame(*store) != 0) {
       if (clip) clip->gotoAndStop(2);
-      arm(load, rt::EventType::Tap, [this] { loadbtn_fun(); });
+      rt::armButton(load, rt::EventType::Tap, [this] { loadbtn_fun(); });
     } else {
       load->offAll(rt::EventType::Tap);
       load->buttonMode = false;
     }
   }
-  arm(child("menubtn1"), rt::EventType::Press, [this] {
+  rt::armButton(child("menubtn1"), rt::EventType::Press, [this] {
     if (context_.hooks.titleMenu) context_.hooks.titleMenu(*this);
   });
   if (auto* menu = child("menubg1")) {
-    arm(menu->child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
-    arm(menu->child("more_btn"), rt::EventType::Tap, [this] { inst_fun(); });
+    rt::armButton(menu->child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
+    rt::armButton(menu->child("more_btn"), rt::EventType::Tap, [this] { inst_fun(); });
   }
   wireSoundToggles();
 }
@@ -56,20 +57,20 @@ void Ads::playNow1() {
 
 void Ads::frameInstructions() {
   stop();
-  arm(child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
+  rt::armButton(child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
   EnabledFunc();
-  arm(child("menubtn1"), rt::EventType::Press, [this] {
+  rt::armButton(child("menubtn1"), rt::EventType::Press, [this] {
     if (context_.hooks.titleMenu) context_.hooks.titleMenu(*this);
   });
-  arm(child("more_btn"), rt::EventType::Tap, [this] { inst_fun(); });
+  rt::armButton(child("more_btn"), rt::EventType::Tap, [this] { inst_fun(); });
   if (auto* next = child("next_btn")) {
     next->buttonMode = true;
     next->offAll(rt::EventType::Press);
     next->on(rt::EventType::Press, [this](rt::Event&) { nxtpage(); });
   }
   if (auto* menu = child("menubg1")) {
-    arm(menu->child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
-    arm(menu->child("more_btn"), rt::EventType::Tap, [this] { inst_fun(); });
+    rt::armButton(menu->child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
+    rt::armButton(menu->child("more_btn"), rt::EventType::Tap, [this] { inst_fun(); });
   }
   wireSoundToggles();
 }
@@ -121,7 +122,7 @@ void Ads::frameRoom(int frame) {
     // Without the rooms subsystem a room frame still does the shell's part of room entry.
     stop();
     if (frame == kFirstRoomFrame) {
-      arm(child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
+      rt::armButton(child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
       coomonfunscalls();
     }
     recordRoom(frame, symbol().labelOf(frame));
@@ -132,7 +133,7 @@ void Ads::frameRoom(int frame) {
 
 void Ads::frameEnd() {
   stop();
-  arm(child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
+  rt::armButton(child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
   if (context_.hooks.endPage) context_.hooks.endPage(*this);
 }
 

@@ -266,7 +266,7 @@ int writeWalkthrough(const WalkthroughOptions& options, std::ostream& out, std::
         if (!before.count(need) && progressNeed(need)) page->needs.push_back(need);
     }
     rt::DisplayObject* root = ctx.find("root");
-    rt::Clip* rootClip = root ? root->asClip() : nullptr;
+    rt::Clip* rootClip = rt::asClip(root);
     if (!rootClip || rootClip->currentLabel() != "finalpages")
       throw std::runtime_error("the solution played again did not reach the end page");
     // A step that only opens a view is done when the step it leads to is.

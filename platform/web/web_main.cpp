@@ -280,7 +280,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_advert_close() {
 // The frame a named clip shows, 0 when it is not shown or is no clip.
 EMSCRIPTEN_KEEPALIVE int web_frame(const char* name) {
   rt::DisplayObject* o = findPath(name);
-  rt::Clip* clip = o ? o->asClip() : nullptr;
+  rt::Clip* clip = rt::asClip(o);
   return clip && clip->onStage() ? clip->currentFrame() : 0;
 }
 

@@ -100,7 +100,7 @@ class InspectionTest : public InventoryTest {
   // The recipe clip of the open panel, or nullptr.
   rt::Clip* recipe() {
     rt::DisplayObject* r = panel().child("recipe");
-    return r ? r->asClip() : nullptr;
+    return rt::asClip(r);
   }
   rt::DisplayObject* recipeChild(const std::string& name) {
     rt::Clip* r = recipe();
