@@ -9,7 +9,7 @@ namespace inv {
 
 namespace {
 
-// The inventory's host in the running game: the shell `Ads` and its fields.
+// The inventory's host in the running game: the shell `Ads`.
 class ShellInventoryHost : public InventoryHost {
  public:
   explicit ShellInventoryHost(game::GameContext& context) : context_(context) {}
@@ -32,20 +32,9 @@ class ShellInventoryHost : public InventoryHost {
   void markGameFinished() override {
     if (context_.ads) context_.ads->gameStatus = true;
   }
-  // Without a root (between runs) the fields live here, so nothing dangles.
-  rt::Ref<rt::DisplayObject>& anothermov() override { return context_.ads ? context_.ads->anothermov : spare_.anothermov; }
-  int& ans() override { return context_.ads ? context_.ads->ans : spare_.ans; }
-  rt::Point& touchPoint() override { return context_.ads ? context_.ads->touchPoint : spare_.touchPoint; }
-  int& zm() override { return context_.ads ? context_.ads->zm : spare_.zm; }
 
  private:
   game::GameContext& context_;
-  struct {
-    rt::Ref<rt::DisplayObject> anothermov;
-    int ans = 0;
-    rt::Point touchPoint;
-    int zm = 0;
-  } spare_;
 };
 
 // Owns the host next to the inventory that refers to it.
@@ -61,6 +50,7 @@ void installInventory(game::GameContext& context) {
   auto installed = std::make_shared<Installed>(context);
   std::shared_ptr<Inventory> inventory(installed, &installed->inventory);
   context.inventory = inventory;
+  context.inventoryRecord = inventory->recordPart();
   context.hooks.inventrys = [inventory](game::Ads&) { inventory->inventrys(); };
   // The layout of the restore; the arrows are armed with it, since the strip is new whenever the
   // first-entry setup runs.

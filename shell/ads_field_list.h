@@ -22,8 +22,6 @@
   X(std::string, min, "", Kept, (Checked{Digits(2, 9, kLongestPlaySeconds / 60), ""})) /* the clock as last shown: minutes */ \
   X(std::string, sec, "", Kept, (Checked{Digits(2, 2, 59), ""})) /* ... and seconds */ \
   X(int, score, 0, Reset, (Checked{Range(0, 7.0 * kLongestPlaySeconds), 0})) \
-  X(int, ans, 0, Kept, (Checked{Range(0, kHighestItem), 0})) /* the inventory: number of the item last pressed */ \
-  X(rt::Ref<rt::DisplayObject>, anothermov, {}, Kept, LiveValue{}) /* the inventory: the item child last pressed */ \
   X(bool, bgSndObj, false, Kept, LiveValue{}) /* the background music has been created in this run */ \
   X(std::string, subSoundObj, "", Kept, LiveValue{}) /* the effect last played */ \
   X(rt::TimerId, gid, 0, Kept, LiveValue{}) /* the play clock's interval */ \
@@ -37,6 +35,4 @@
   X(std::string, Rstr, "", Kept, NotSaved{}) /* label the right arrow leads to */ \
   X(std::string, Tstr, "", Kept, NotSaved{}) /* label the left arrow leads to */ \
   X(bool, hasWifi, false, Kept, NotSaved{}) \
-  X(bool, hasMobile, false, Kept, NotSaved{}) \
-  X(rt::Point, touchPoint, {}, Kept, NotSaved{}) /* the inventory: where the last pick-up was pressed */ \
-  X(int, zm, 0, Kept, NotSaved{}) /* the inventory: completions of the pick-up's two opening tweens */
+  X(bool, hasMobile, false, Kept, NotSaved{})

@@ -67,6 +67,9 @@ Record adsRecord(Ads& a) {
 #define ADS_RECORD(type, name, init, newGame, saved) addRow(record, #name, &a.name, saved);
   ADS_FIELDS(ADS_RECORD)
 #undef ADS_RECORD
+  // The inventory's fields, kept by the inventory.
+  const Record& inventory = a.context().inventoryRecord;
+  record.insert(record.end(), inventory.begin(), inventory.end());
   // Keys that no field holds. Three live ones that are always empty; values that only travel with
   // the record (`arr` is the shell's list `dummyarry`).
   const rt::StoreValue zero = std::int32_t{0};

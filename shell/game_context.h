@@ -10,6 +10,7 @@
 #include "runtime/services/services.h"
 #include "runtime/symbol.h"
 #include "shell/item_chain.h"
+#include "state/save_record.h"
 
 namespace inv {
 class Inventory;
@@ -69,6 +70,9 @@ struct GameContext {
   // The inventory's operations (subtakeInv, coomonremo, PanelSpliceFun, ...), called by the
   // hotspots, the inspection panel and the puzzles.
   std::shared_ptr<inv::Inventory> inventory;
+  // The inventory's part of the save record, over its own fields: written and read with the
+  // shell's part (shell/ads_fields.h).
+  Record inventoryRecord;
   void trace(const std::string& line) const {
     if (runtime) runtime->trace(line);
   }

@@ -48,13 +48,6 @@ class Shell : public InventoryHost {
   void playSound(const std::string& asset) override { sounds.push_back(asset); }
   void stopPlayClock() override { ++clockStops; }
   void markGameFinished() override { finished = true; }
-  rt::Ref<rt::DisplayObject>& anothermov() override { return pressed; }
-  int& ans() override { return number; }
-  rt::Point& touchPoint() override { return point; }
-  int& zm() override { return opened; }
-  rt::Ref<rt::DisplayObject> pressed;
-  int number = 0, opened = 0;
-  rt::Point point;
 };
 
 class InventoryTest : public ::testing::Test {
