@@ -256,4 +256,16 @@ TEST(StartUp, WithoutAnyOutsideServiceTheScreensStillFollowEachOther) {
   runtime.reset();
 }
 
+// The scene folder is read through the services' files: a game given none is refused at once,
+// naming what it lacks, rather than starting with no scenes.
+TEST(StartUp, AGameWithNoFilesToReadTheScenesFromIsAClearError) {
+  game::Game bare{rt::Services{}};
+  try {
+    bare.buildRuntime(platform::scenesFolder());
+    FAIL() << "built without files";
+  } catch (const rt::SceneError& e) {
+    EXPECT_EQ(std::string(e.what()), "scenes: no files to read the scenes from");
+  }
+}
+
 }  // namespace
