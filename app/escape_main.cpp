@@ -18,6 +18,7 @@
 #include "app/script/runner.h"
 #include "composition/subsystems.h"
 #include "platform/browser_sdl.h"
+#include "platform/disk_files.h"
 #include "platform/late_host.h"
 #include "platform/local_ads.h"
 #include "platform/local_rating.h"
@@ -245,6 +246,8 @@ int main(int argc, char** argv) {
     services.rating = &rating;
     services.audio = &audio;
     services.app = &app;
+    platform::DiskFiles files;
+    services.files = &files;
     game::Game game(services, game::installSubsystems);
     std::unique_ptr<rt::Runtime> built = game.buildRuntime(options.sources.scenes);
     rt::Runtime& runtime = *built;

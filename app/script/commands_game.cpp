@@ -13,12 +13,14 @@
 #include "app/script/runner.h"
 #include "app/script/script.h"
 #include "composition/subsystems.h"
+#include "platform/disk_files.h"
 #include "platform/late_host.h"
 #include "platform/local_ads.h"
 #include "platform/local_rating.h"
 #include "platform/replay_recorder.h"
 #include "platform/browser_sdl.h"
 #include "platform/sdl_screenshot.h"
+#include "platform/user_folders.h"
 #include "settings/settings.h"
 #include "platform/store_sqlite.h"
 #include "runtime/scene_loader.h"
@@ -75,13 +77,14 @@ struct GameRun {
   // The scenes as the first launch read them, and from where: a relaunch starts from them.
   std::filesystem::path scenesFolder;
   std::optional<rt::SymbolLibrary> scenes;
+  platform::DiskFiles files;
   ~GameRun() { host.detach(); }  // the runtime is gone before us: the services' timers with it
 };
 
 // The scenes: $ESCAPE_SCENES, the source tree's when run from it, else the data folder the game in a
 // window would read.
 std::filesystem::path scenesToPlay() {
-  const std::filesystem::path here = game::scenesFolder();
+  const std::filesystem::path here = platform::scenesFolder();
   std::error_code ec;
   if (std::filesystem::is_directory(here, ec)) return here;
   return platform::ArtSources::defaults().scenes;
@@ -168,6 +171,7 @@ void startGame(Context& ctx, GameRun& run) {
   s.rating = run.options.rating ? run.rating.get() : nullptr;
   s.audio = &run.audio;
   s.app = &run.app;
+  s.files = &run.files;
   ctx.services = s;
   ctx.network = &run.network;
   ctx.browser = &run.browser;

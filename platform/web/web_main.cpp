@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "composition/subsystems.h"
+#include "platform/disk_files.h"
 #include "platform/late_host.h"
 #include "platform/local_ads.h"
 #include "platform/local_rating.h"
@@ -34,6 +35,7 @@ struct WebGame {
   WebBrowser browser;
   WebApplication app;
   WebAudio audio;
+  platform::DiskFiles files;  // the packed scenes and pages
   platform::LateHost host;
   std::unique_ptr<platform::LocalAds> ads;
   std::unique_ptr<platform::LocalRating> rating;
@@ -279,7 +281,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_advert_close() {
 // The frame a named clip shows, 0 when it is not shown or is no clip.
 EMSCRIPTEN_KEEPALIVE int web_frame(const char* name) {
   rt::DisplayObject* o = findPath(name);
-  rt::Clip* clip = o ? o->asClip() : nullptr;
+  rt::Clip* clip = rt::asClip(o);
   return clip && clip->onStage() ? clip->currentFrame() : 0;
 }
 
@@ -299,6 +301,7 @@ int main() {
     services.rating = g.rating.get();
     services.audio = &g.audio;
     services.app = &g.app;
+    services.files = &g.files;
     g.game = std::make_unique<game::Game>(services, game::installSubsystems);
     g.runtime = g.game->buildRuntime("/game/scenes");
     g.runtime->setTraceSink(trace);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "composition/subsystems.h"
+#include "platform/disk_files.h"
 #include "platform/late_host.h"
 #include "platform/local_ads.h"
+#include "platform/user_folders.h"
 #include "tests/shell/shell_run.h"
 
 namespace {
@@ -53,7 +55,7 @@ class AdvertRun {
     runtime.reset();
     game = std::make_unique<game::Game>(services(), game::installSubsystems);
     rt::BehaviourRegistry behaviours = game->behaviours();
-    rt::SymbolLibrary library = rt::loadScenes(game::scenesFolder(), behaviours);
+    rt::SymbolLibrary library = platform::loadScenes(platform::scenesFolder(), behaviours);
     runtime = std::make_unique<rt::Runtime>(std::move(library), std::move(behaviours));
     runtime->setTraceSink([this](const std::string& line) { traces.push_back(line); });
     host.attach(*runtime);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "composition/subsystems.h"
+#include "platform/disk_files.h"
+#include "platform/user_folders.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_loader.h"
 #include "runtime/services/services.h"
@@ -99,6 +101,7 @@ class InventoryStandIn : public game::InventoryPort {
   void layoutInventory() override { onLayout ? onLayout() : real_->layoutInventory(); }
   void resetInventory() override { real_->resetInventory(); }
   void panMdFun() override { real_->panMdFun(); }
+  game::Record recordPart() override { return real_->recordPart(); }
   const std::vector<Item>& items() const override { return real_->items(); }
 
  private:
@@ -129,7 +132,7 @@ class ShellRun {
     game = std::make_unique<game::Game>(services(), game::installSubsystems);
     rt::BehaviourRegistry behaviours = game->behaviours();
     if (ports) ports(game->context().ports);
-    rt::SymbolLibrary library = rt::loadScenes(game::scenesFolder(), behaviours);
+    rt::SymbolLibrary library = platform::loadScenes(platform::scenesFolder(), behaviours);
     if (tweak) tweak(library);
     runtime = std::make_unique<rt::Runtime>(std::move(library), std::move(behaviours));
     runtime->setTraceSink([this](const std::string& line) { traces.push_back(line); });
