@@ -19,6 +19,7 @@
 #include "app/launch/launcher.h"
 #include "app/script/runner.h"
 #include "platform/browser_sdl.h"
+#include "platform/disk_files.h"
 #include "platform/network_ifaddrs.h"
 #include "platform/replay_recorder.h"
 #include "platform/scripted_input.h"
@@ -254,7 +255,8 @@ class Window {
     platform::SdlAudio audio(trace_);
     platform::SdlBrowser browser(trace_, platform::SdlBrowser::defaultPagesFolder());
     platform::SqliteStoreFactory stores(platform::SqliteStoreFactory::dataDir(std::nullopt, trace_), trace_);
-    launch::HouseServices house({&stores, &network_, &browser, &audio, &app_}, {platform::AdSettings{}, true, trace_});
+    platform::DiskFiles files;
+    launch::HouseServices house({&stores, &network_, &browser, &audio, &app_, &files}, {platform::AdSettings{}, true, trace_});
     frontend.addOverlay(&house.ads());
     frontend.addOverlay(&house.rating());  // the rating dialog stands above an advert
     frontend.addOverlay(&keyboard_);  // the focus ring and the hover look, above everything

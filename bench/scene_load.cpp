@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/disk_files.h"
 #include "runtime/scene_loader.h"
 
 namespace {
@@ -34,7 +35,7 @@ void BM_GameScenes(benchmark::State& state) {
   rt::BehaviourRegistry reg = behavioursNamedIn(folder);
   size_t symbols = 0;
   for (auto _ : state) {
-    rt::SymbolLibrary lib = rt::loadScenes(folder, reg);
+    rt::SymbolLibrary lib = platform::loadScenes(folder, reg);
     symbols = lib.symbols().size();
     benchmark::DoNotOptimize(lib);
   }
@@ -85,7 +86,7 @@ void BM_HundredSymbols(benchmark::State& state) {
   rt::BehaviourRegistry reg;
   size_t symbols = 0;
   for (auto _ : state) {
-    rt::SymbolLibrary lib = rt::loadScenes(dir, reg);
+    rt::SymbolLibrary lib = platform::loadScenes(dir, reg);
     symbols = lib.symbols().size();
     benchmark::DoNotOptimize(lib);
   }

@@ -63,3 +63,16 @@ escape_folder(composition PUBLIC escape_shell
 add_library(escape_game INTERFACE)
 target_link_libraries(escape_game INTERFACE escape_composition escape_inventory escape_rooms escape_hotspots
                       escape_puzzles escape_services escape_settings)
+
+# runtime/ and the game folders make no OS call of their own: runtime/forbidden_calls.h, read
+# before each of their files, makes getenv, fopen, system, time, rand and the like compile errors.
+# A folder of headers only is compiled with the folders that include it, which read it too.
+set(ESCAPE_FORBIDDEN_CALLS ${ESCAPE_ROOT}/runtime/forbidden_calls.h)
+set(ESCAPE_NO_OS_TARGETS escape_runtime escape_settings escape_state escape_shell escape_inventory escape_rooms
+    escape_hotspots escape_puzzles escape_services escape_composition)
+foreach(target IN LISTS ESCAPE_NO_OS_TARGETS)
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    target_compile_options(${target} PRIVATE -include ${ESCAPE_FORBIDDEN_CALLS})
+  endif()
+endforeach()

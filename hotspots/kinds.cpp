@@ -39,7 +39,7 @@ const HotspotRow* Hotspot::row() {
 
 rt::Clip* Hotspot::childClip(std::string_view name) const {
   rt::DisplayObject* o = child(name);
-  return o ? o->asClip() : nullptr;
+  return rt::asClip(o);
 }
 
 rt::DisplayObject* Hotspot::controller() const {

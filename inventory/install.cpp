@@ -10,7 +10,7 @@ namespace inv {
 
 namespace {
 
-// The inventory's host in the running game: the shell `Ads` and its fields.
+// The inventory's host in the running game: the shell `Ads`.
 class ShellInventoryHost : public InventoryHost {
  public:
   explicit ShellInventoryHost(game::GameContext& context) : context_(context) {}
@@ -33,20 +33,9 @@ class ShellInventoryHost : public InventoryHost {
   void markGameFinished() override {
     if (context_.ads) context_.ads->gameStatus = true;
   }
-  // Without a root (between runs) the fields live here, so nothing dangles.
-  rt::Ref<rt::DisplayObject>& anothermov() override { return context_.ads ? context_.ads->anothermov : spare_.anothermov; }
-  int& ans() override { return context_.ads ? context_.ads->ans : spare_.ans; }
-  rt::Point& touchPoint() override { return context_.ads ? context_.ads->touchPoint : spare_.touchPoint; }
-  int& zm() override { return context_.ads ? context_.ads->zm : spare_.zm; }
 
  private:
   game::GameContext& context_;
-  struct {
-    rt::Ref<rt::DisplayObject> anothermov;
-    int ans = 0;
-    rt::Point touchPoint;
-    int zm = 0;
-  } spare_;
 };
 
 // Owns the host next to the inventory that refers to it.
@@ -69,6 +58,7 @@ class InventoryForShell : public game::InventoryPort {
   }
   void resetInventory() override { inventory_->resetFields(); }
   void panMdFun() override { inventory_->panMdFun(); }
+  game::Record recordPart() override { return inventory_->recordPart(); }
   const std::vector<Item>& items() const override {
     static const std::vector<Item> table = [] {
       std::vector<Item> out;

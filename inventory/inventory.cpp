@@ -5,6 +5,7 @@
 #include <string>
 
 #include "inventory/item_marks.h"
+#include "state/item_count.h"
 #include "state/my_var.h"
 
 namespace inv {
@@ -27,11 +28,11 @@ void removeItem(game::List& list, int n) {
 }
 
 void showFrame(rt::DisplayObject* object, int frame) {
-  if (rt::Clip* clip = object ? object->asClip() : nullptr) clip->gotoAndStop(frame);
+  if (rt::Clip* clip = rt::asClip(object)) clip->gotoAndStop(frame);
 }
 
 int shownFrame(rt::DisplayObject* object) {
-  rt::Clip* clip = object ? object->asClip() : nullptr;
+  rt::Clip* clip = rt::asClip(object);
   return clip ? clip->currentFrame() : 0;
 }
 
@@ -54,7 +55,7 @@ rt::Runtime* Inventory::runtime() const {
 rt::Clip* Inventory::rootChild(const char* name) const {
   rt::Clip* root = host_.inventoryRoot();
   rt::DisplayObject* child = root ? root->child(name) : nullptr;
-  return child ? child->asClip() : nullptr;
+  return rt::asClip(child);
 }
 
 rt::DisplayObject* Inventory::content() const {
@@ -65,20 +66,27 @@ rt::DisplayObject* Inventory::content() const {
 rt::Clip* Inventory::itemClip(int n) const {
   rt::DisplayObject* strip = content();
   rt::DisplayObject* item = strip ? strip->child("md" + std::to_string(n)) : nullptr;
-  return item ? item->asClip() : nullptr;
+  return rt::asClip(item);
 }
 
 rt::Clip* Inventory::slotMarker(int k) const {
   rt::DisplayObject* strip = content();
   rt::DisplayObject* marker = strip ? strip->child("nn" + std::to_string(k)) : nullptr;
-  return marker ? marker->asClip() : nullptr;
+  return rt::asClip(marker);
 }
 
 void Inventory::resetFields() {
-  host_.anothermov().reset();
-  host_.ans() = 0;
-  host_.zm() = 0;
-  host_.touchPoint() = {};
+  anothermov.reset();
+  ans = 0;
+  zm = 0;
+  touchPoint = {};
+}
+
+game::Record Inventory::recordPart() {
+  return {
+      {"ans", &ans, game::check::Range(0, game::kItemCount), [this] { ans = 0; }},
+      {"anothermov", game::LiveRef{&anothermov}, game::check::Live, [this] { anothermov.reset(); }},
+  };
 }
 
 void Inventory::setCaption(int frame) {
@@ -146,9 +154,8 @@ void Inventory::restore() {
 
 void Inventory::pannalscontentclicks(rt::DisplayObject& x) {
   host_.playSound("Button");
-  host_.anothermov().reset(&x);
+  anothermov.reset(&x);
   // The clip's name is md<N>.
-  int& ans = host_.ans();
   ans = x.name.size() > 2 ? std::atoi(x.name.c_str() + 2) : 0;
   x.alpha = 1;
   const int id = x.propInt("id", ans);
@@ -189,13 +196,13 @@ void Inventory::pannalscontentclicks(rt::DisplayObject& x) {
 
 void Inventory::coomonremo() {
   host_.playSound("Button");
-  rt::DisplayObject* used = host_.anothermov().get();
+  rt::DisplayObject* used = anothermov.get();
   showFrame(used, 1);
   if (rt::Clip* called = rootChild("called")) called->x = kOffStage;
   setCaption(0);
   const size_t filled = MyVar::array.size();
   if (used) {
-    removeItem(MyVar::array, used->propInt("id", host_.ans()));
+    removeItem(MyVar::array, used->propInt("id", ans));
     used->x = kOffStage;
   } else if (rt::Runtime* r = runtime()) {
     r->trace("inventory: coomonremo with no item pressed");
@@ -337,8 +344,8 @@ void Inventory::subtakeInv(rt::DisplayObject* clip, int n) {
   item->y = 74.2;
 
   const rt::Clip* root = host_.inventoryRoot();
-  host_.touchPoint() = root->globalToLocal(r->pointer());
-  const rt::Point at = host_.touchPoint();
+  touchPoint = root->globalToLocal(r->pointer());
+  const rt::Point at = touchPoint;
   called->alpha = 1;
   called->visible = true;
   called->gotoAndStop(n);
@@ -357,7 +364,6 @@ void Inventory::subtakeInv(rt::DisplayObject* clip, int n) {
 }
 
 void Inventory::joinStep() {
-  int& zm = host_.zm();
   if (++zm < 2) return;
   zm = 0;
   rt::Clip* called = rootChild("called");

@@ -16,6 +16,7 @@
 
 #include "runtime/display_object.h"
 #include "runtime/runtime.h"
+#include "state/save_record.h"
 
 namespace inv {
 
@@ -31,13 +32,6 @@ class InventoryHost {
   // The end of play at the final door: the play clock stops and the game counts as finished.
   virtual void stopPlayClock() = 0;
   virtual void markGameFinished() = 0;
-  // The shell's inventory fields: the item clip pressed last and its number (the number travels
-  // in the save record), where the last pick-up was pressed, and the count of the pick-up's
-  // opening tweens that have completed.
-  virtual rt::Ref<rt::DisplayObject>& anothermov() = 0;
-  virtual int& ans() = 0;
-  virtual rt::Point& touchPoint() = 0;
-  virtual int& zm() = 0;
 };
 
 class Inventory {
@@ -57,7 +51,18 @@ class Inventory {
 
   explicit Inventory(InventoryHost& host) : host_(host) {}
 
-  void resetFields();  // the shell's inventory fields, for its per-game reset
+  // The inventory's own fields: the item clip pressed last and its number (both travel in the
+  // save record, under these names), where the last pick-up was pressed, and the count of the
+  // pick-up's opening tweens that have completed.
+  rt::Ref<rt::DisplayObject> anothermov;
+  int ans = 0;
+  rt::Point touchPoint;
+  int zm = 0;
+
+  void resetFields();  // the fields above, for the shell's per-game reset
+  // The inventory's part of the save record: "ans" (checked as an item number) and "anothermov"
+  // (a live object: written empty, emptied on load).
+  game::Record recordPart();
 
   // Set-up of the strip on the first room screen of a game.
   void inventrys();

@@ -87,6 +87,11 @@ fs::path userDataFolder(const std::function<void(const std::string&)>& trace) {
   return folder;
 }
 
+fs::path scenesFolder() {
+  if (const char* env = std::getenv("ESCAPE_SCENES"); env && *env) return env;
+  return "scenes";
+}
+
 fs::path userCacheFolder() {
   if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return fs::path(xdg) / kGameFolder;
   if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache" / kGameFolder;

@@ -15,6 +15,10 @@ inline constexpr const char* kGameFolder = "kestrel-tower";
 // moved, the old folder is used as it stands, so no save is ever lost.
 std::filesystem::path userDataFolder(const std::function<void(const std::string&)>& trace = {});
 
+// The folder holding the scene files: $ESCAPE_SCENES if set, else ./scenes (the headless tools
+// and tests run from the source tree). The game in a window and in the browser pass their own.
+std::filesystem::path scenesFolder();
+
 // $XDG_CACHE_HOME/kestrel-tower or ~/.cache/kestrel-tower; empty when neither is known.
 std::filesystem::path userCacheFolder();
 

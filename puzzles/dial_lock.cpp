@@ -50,7 +50,7 @@ DialLock::DialLock(rt::Runtime& runtime, const rt::Symbol& symbol, PieceHost& ho
 
 rt::Clip* DialLock::dial(int i) const {
   rt::DisplayObject* d = child("d" + std::to_string(i));
-  return d ? d->asClip() : nullptr;
+  return rt::asClip(d);
 }
 
 void DialLock::itemStageTap() {
@@ -89,7 +89,7 @@ void DialLock::hifi() {
 
 void DialLock::mc_fun(rt::Event& event) {
   auto target = event.currentTarget.lock();
-  rt::Clip* d = target ? target->asClip() : nullptr;
+  rt::Clip* d = rt::asClip(target);
   if (!d) return;
   // Faces do not wrap: the last one stays, and the test runs all the same.
   if (d->currentFrame() < d->totalFrames()) d->gotoAndStop(d->currentFrame() + 1);
@@ -120,7 +120,7 @@ void DialLock::solve() {
 // precondition is missing, free (frame 2) once it holds. It tells nothing of the dials.
 void DialLock::showLatch() {
   rt::DisplayObject* found = child("latch");
-  rt::Clip* latch = found ? found->asClip() : nullptr;
+  rt::Clip* latch = rt::asClip(found);
   if (latch) latch->gotoAndStop(allSet(row_.preconditions) ? 2 : 1);
 }
 

@@ -32,7 +32,7 @@ FivePiece::~FivePiece() { detachStage(); }
 
 rt::Clip* FivePiece::part(const std::string& childName) const {
   rt::DisplayObject* o = child(childName);
-  return o ? o->asClip() : nullptr;
+  return rt::asClip(o);
 }
 
 bool FivePiece::allPlaced() {

@@ -41,7 +41,7 @@ void FruitOffering::showPlaces() {
   int i = 0;
   for (const Offering& o : offerings()) {
     rt::DisplayObject* found = child("place" + std::to_string(++i));
-    if (rt::Clip* place = found ? found->asClip() : nullptr) place->gotoAndStop(flagSet(o.flag) ? 2 : 1);
+    if (rt::Clip* place = rt::asClip(found)) place->gotoAndStop(flagSet(o.flag) ? 2 : 1);
   }
 }
 

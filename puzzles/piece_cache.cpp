@@ -29,7 +29,7 @@ PieceCache::PieceCache(rt::Runtime& runtime, const rt::Symbol& symbol, SwapPiece
 
 rt::Clip* PieceCache::part(const std::string& childName) const {
   rt::DisplayObject* o = child(childName);
-  return o ? o->asClip() : nullptr;
+  return rt::asClip(o);
 }
 
 bool PieceCache::allTaken() {

@@ -78,7 +78,7 @@ TileSwap::TileSwap(rt::Runtime& runtime, const rt::Symbol& symbol, SwapPiecesHos
 
 rt::Clip* TileSwap::part(const std::string& childName) const {
   rt::DisplayObject* o = child(childName);
-  return o ? o->asClip() : nullptr;
+  return rt::asClip(o);
 }
 
 bool TileSwap::allToysPlaced() {

@@ -2,24 +2,11 @@
 
 #include <string>
 
+#include "runtime/button.h"
 #include "runtime/display_object.h"
 #include "state/item_count.h"
 
 namespace game::rooms {
-
-namespace {
-
-// An arrow carries one press handler: arming it again replaces it, as the shell's own arming
-// does, so a press never moves twice.
-void arm(rt::DisplayObject* button, rt::Listener handler) {
-  if (!button) return;
-  button->buttonMode = true;
-  button->tabEnabled = false;
-  button->offAll(rt::EventType::Press);
-  button->on(rt::EventType::Press, std::move(handler));
-}
-
-}  // namespace
 
 void nameArrows(rt::Clip& root, const RoomInfo& room) {
   const std::pair<const char*, std::string_view> arrows[] = {{"Right_btn", room.right}, {"Left_btn", room.left}};
@@ -34,8 +21,9 @@ void nameArrows(rt::Clip& root, const RoomInfo& room) {
 void Navigation::armArrows() {
   rt::Clip* root = host_.root();
   if (!root) return;
-  arm(root->child("Right_btn"), [this](rt::Event& e) { Right_btnFun(e); });
-  arm(root->child("Left_btn"), [this](rt::Event& e) { Left_btnFun(e); });
+  // An arrow carries one press handler: arming it again replaces it, so a press never moves twice.
+  rt::armButton(root->child("Right_btn"), rt::EventType::Press, [this](rt::Event& e) { Right_btnFun(e); });
+  rt::armButton(root->child("Left_btn"), rt::EventType::Press, [this](rt::Event& e) { Left_btnFun(e); });
 }
 
 bool Navigation::enterRoom(int frame) {

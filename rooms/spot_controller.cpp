@@ -51,12 +51,12 @@ void SpotController::settleSavedSpot() {
 
 rt::Clip* SpotController::hitArea(int k) const {
   rt::DisplayObject* o = child(numbered('d', k));
-  return o ? o->asClip() : nullptr;
+  return rt::asClip(o);
 }
 
 rt::Clip* SpotController::view(int k) const {
   rt::DisplayObject* o = child(numbered('m', k));
-  return o ? o->asClip() : nullptr;
+  return rt::asClip(o);
 }
 
 void SpotController::setNavigation(bool arrowsShown) {
@@ -115,7 +115,7 @@ void SpotController::TopcountFun() {
 void SpotController::m_fun1(rt::Event& event) {
   if (host_.hitClip()) return;
   auto target = event.currentTarget.lock();
-  rt::Clip* d = target ? target->asClip() : nullptr;
+  rt::Clip* d = rt::asClip(target);
   if (!d) return;
   const int n = d->propInt("num");
   rt::Clip* m = view(n);

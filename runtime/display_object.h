@@ -242,4 +242,8 @@ class Ref {
   std::weak_ptr<T> ptr_;
 };
 
+// `object` as a clip; nullptr for a missing object or one of another kind.
+inline Clip* asClip(DisplayObject* object) { return object ? object->asClip() : nullptr; }
+inline Clip* asClip(const std::shared_ptr<DisplayObject>& object) { return asClip(object.get()); }
+
 }  // namespace rt

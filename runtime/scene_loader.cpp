@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -321,19 +320,18 @@ json parseWatchingKeys(const std::string& text, const std::string& file) {
                    parserMessage(builder.error()));
 }
 
-std::string readFile(const std::filesystem::path& path, const std::string& name) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneError(name + ": cannot be read");
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+std::string readFile(const FileSource& files, const std::filesystem::path& path, const std::string& name) {
+  std::optional<std::string> text = files.read(path);
+  if (!text) throw SceneError(name + ": cannot be read");
+  return std::move(*text);
 }
 
 // Reads one file's symbols into the library.
 class FileReader {
  public:
-  FileReader(SymbolLibrary& library, std::string file, std::filesystem::path root)
-      : library_(library), file_(std::move(file)), root_(std::move(root)) {}
+  // `files` is what the svg files are looked up in, below `root`; none (with no root): unchecked.
+  FileReader(SymbolLibrary& library, std::string file, const FileSource* files, std::filesystem::path root)
+      : library_(library), file_(std::move(file)), files_(files), root_(std::move(root)) {}
 
   void read(const std::string& text) {
     json doc = parseWatchingKeys(text, file_);
@@ -447,20 +445,20 @@ class FileReader {
     const bool up = std::any_of(p.begin(), p.end(), [](const fs::path& part) { return part == ".."; });
     if (file.empty() || p.is_absolute() || p.has_root_name() || up)
       where.fail("svg '" + file + "' must be a path within the scenes folder");
-    if (root_.empty()) return;
-    std::error_code ec;
-    if (!fs::exists(root_ / p, ec)) where.fail("svg file '" + file + "' is missing");
+    if (!files_ || root_.empty()) return;
+    if (!files_->look(root_ / p).exists) where.fail("svg file '" + file + "' is missing");
     // Nor out of it through a link (art/x.svg -> /etc/passwd, or a folder link rootlink -> /):
     // the real path, every link followed, must still lie within the real scenes folder.
-    const fs::path real = fs::canonical(root_ / p, ec);
-    if (ec) where.fail("svg file '" + file + "' cannot be read: " + ec.message());
-    if (realRoot_.empty()) realRoot_ = fs::canonical(root_, ec);
+    std::string error;
+    const fs::path real = files_->realPath(root_ / p, &error);
+    if (real.empty()) where.fail("svg file '" + file + "' cannot be read: " + error);
+    if (realRoot_.empty()) realRoot_ = files_->realPath(root_);
     auto r = real.begin();
     bool within = !realRoot_.empty();
     for (auto f = realRoot_.begin(); within && f != realRoot_.end(); ++f, ++r) within = r != real.end() && *f == *r;
     if (!within || r == real.end())
       where.fail("svg '" + file + "' lies outside the scenes folder, through a link to " + real.string());
-    if (!fs::is_regular_file(real, ec)) where.fail("svg file '" + file + "' is not a regular file");
+    if (!files_->look(real).regular) where.fail("svg file '" + file + "' is not a regular file");
   }
 
   void readChild(Symbol& s, const json& v, size_t index) {
@@ -552,6 +550,7 @@ class FileReader {
 
   SymbolLibrary& library_;
   std::string file_;
+  const FileSource* files_;
   std::filesystem::path root_;
   std::filesystem::path realRoot_;  // root_ with every link followed, once an svg asks for it
 };
@@ -598,12 +597,12 @@ std::vector<const Symbol*> symbolsAt(const SymbolLibrary& library, const Symbol&
 }  // namespace
 
 void loadSceneText(SymbolLibrary& library, const std::string& text, const std::string& fileName,
-                   const std::filesystem::path& artFolder) {
-  FileReader(library, fileName, artFolder).read(text);
+                   const FileSource& files, const std::filesystem::path& artFolder) {
+  FileReader(library, fileName, &files, artFolder).read(text);
 }
 
 void loadSceneText(SymbolLibrary& library, const std::string& text, const std::string& fileName) {
-  loadSceneText(library, text, fileName, {});
+  FileReader(library, fileName, nullptr, {}).read(text);
 }
 
 void checkLibrary(const SymbolLibrary& library, const BehaviourRegistry& behaviours) {
@@ -691,44 +690,44 @@ void checkLibrary(const SymbolLibrary& library, const BehaviourRegistry& behavio
   }
 }
 
-SymbolLibrary loadScenes(const std::filesystem::path& folder, const BehaviourRegistry& behaviours) {
+SymbolLibrary loadScenes(const FileSource& files, const std::filesystem::path& folder,
+                         const BehaviourRegistry& behaviours) {
   namespace fs = std::filesystem;
   fs::path root = folder.lexically_normal();
   if (root.has_filename() == false && root.has_parent_path()) root = root.parent_path();
-  std::error_code ec;
-  if (!fs::is_directory(root, ec)) throw SceneError(folder.string() + ": the scenes folder is missing");
+  if (!files.look(root).folder) throw SceneError(folder.string() + ": the scenes folder is missing");
   // Messages name a file from the scenes folder down: "scenes/rooms/main.json".
   fs::path shown = root.filename();
   // (By the words of the paths, not by following links: a link may loop.)
   auto nameOf = [&](const fs::path& file) { return (shown / file.lexically_relative(root)).generic_string(); };
   // Walked folder by folder, following no folder links (as a recursive walk would not), so that one
   // bad entry is named as what it is.
-  std::vector<fs::path> files, folders{root};
+  std::vector<fs::path> found, folders{root};
   while (!folders.empty()) {
     const fs::path at = std::move(folders.back());
     folders.pop_back();
-    for (fs::directory_iterator it(at, ec), end; !ec && it != end; it.increment(ec)) {
-      std::error_code statEc;
-      const bool link = it->is_symlink(statEc);
-      const fs::file_status status = it->status(statEc);
-      const bool json = it->path().extension() == ".json";
+    std::vector<FolderEntry> entries;
+    std::string error;
+    const bool listed = files.list(at, entries, &error);
+    for (const FolderEntry& entry : entries) {
+      const bool json = entry.path.extension() == ".json";
       // A scene file that cannot even be looked at (a link that loops) is a fault, not a file to skip.
-      if (statEc && json) throw SceneError(nameOf(it->path()) + ": cannot be read: " + statEc.message());
-      if (statEc) continue;
-      if (fs::is_directory(status)) {
-        if (!link) folders.push_back(it->path());
-      } else if (json && fs::is_regular_file(status)) {
-        files.push_back(it->path());
+      if (!entry.error.empty() && json) throw SceneError(nameOf(entry.path) + ": cannot be read: " + entry.error);
+      if (!entry.error.empty()) continue;
+      if (entry.folder) {
+        if (!entry.link) folders.push_back(entry.path);
+      } else if (json && entry.regular) {
+        found.push_back(entry.path);
       }
     }
-    if (ec) throw SceneError(nameOf(at) + ": cannot be read: " + ec.message());
+    if (!listed) throw SceneError(nameOf(at) + ": cannot be read: " + error);
   }
-  std::sort(files.begin(), files.end());
+  std::sort(found.begin(), found.end());
 
   SymbolLibrary library;
-  for (const fs::path& file : files) {
+  for (const fs::path& file : found) {
     std::string name = nameOf(file);
-    loadSceneText(library, readFile(file, name), name, root);
+    loadSceneText(library, readFile(files, file, name), name, files, root);
   }
   checkLibrary(library, behaviours);
   return library;

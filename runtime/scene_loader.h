@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "runtime/services/files.h"
 #include "runtime/symbol.h"
 
 namespace rt {
@@ -28,15 +29,16 @@ inline constexpr size_t kMaxPathBytes = 256;     // an svg file's path below the
 inline constexpr double kMaxBoxSide = 4000;
 inline constexpr double kMaxBoxPlace = 10000;   // how far from its origin a box may stand
 
-// Reads every *.json below `folder` (sorted by path), then checks the whole library: unknown
-// symbols, spans outside the frames, labels given twice, children that a behaviour requires.
-// Throws SceneError on the first fault.
-SymbolLibrary loadScenes(const std::filesystem::path& folder, const BehaviourRegistry& behaviours);
+// Reads every *.json below `folder` of `files` (sorted by path), then checks the whole library:
+// unknown symbols, spans outside the frames, labels given twice, children that a behaviour
+// requires. Throws SceneError on the first fault.
+SymbolLibrary loadScenes(const FileSource& files, const std::filesystem::path& folder,
+                         const BehaviourRegistry& behaviours);
 // One file's text, for tests; `fileName` is used in messages.
 void loadSceneText(SymbolLibrary& library, const std::string& text, const std::string& fileName);
-// The same, checking that the svg files it names exist below `artFolder` (the scenes folder).
+// The same, checking that the svg files it names exist in `files` below `artFolder` (the scenes folder).
 void loadSceneText(SymbolLibrary& library, const std::string& text, const std::string& fileName,
-                   const std::filesystem::path& artFolder);
+                   const FileSource& files, const std::filesystem::path& artFolder);
 // The checks over a whole library.
 void checkLibrary(const SymbolLibrary& library, const BehaviourRegistry& behaviours);
 

@@ -35,7 +35,7 @@ BreakAnimation::BreakAnimation(rt::Runtime& runtime, const rt::Symbol& symbol, G
     // One countdown interval at a time: the running one is cleared first.
     ads->startCountdownInterval();
     // The last thing: the move takes this animation off the stage.
-    if (rt::Clip* breakClip = parent() ? parent()->asClip() : nullptr) breakClip->gotoAndStop("ends");
+    if (rt::Clip* breakClip = rt::asClip(parent())) breakClip->gotoAndStop("ends");
   });
 }
 

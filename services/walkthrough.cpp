@@ -1,9 +1,9 @@
 #include "services/walkthrough.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
+#include "runtime/button.h"
 #include "settings/settings.h"
 #include "shell/ads.h"
 #include "state/my_var.h"
@@ -81,15 +81,14 @@ std::optional<WalkthroughTable> WalkthroughTable::parse(const std::string& text,
   return table;
 }
 
-std::optional<WalkthroughTable> WalkthroughTable::read(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+std::optional<WalkthroughTable> WalkthroughTable::read(const rt::FileSource& files, const std::filesystem::path& file,
+                                                       std::string* error) {
+  const std::optional<std::string> text = files.read(file);
+  if (!text) {
     if (error) *error = "cannot read " + file.string();
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), error);
+  return parse(*text, error);
 }
 
 bool WalkthroughTable::held(const std::string& need) {
@@ -108,17 +107,18 @@ int WalkthroughTable::currentStep() const {
   return static_cast<int>(steps_.size());
 }
 
-std::string walkthroughAddress(const rt::Browser* browser, const std::string& page, std::string* problem) {
+std::string walkthroughAddress(const rt::Browser* browser, const rt::FileSource* files, const std::string& page,
+                               std::string* problem) {
   if (!browser || rt::ownPagePath(page) != "walkthrough/index.html" || page.find('#') != std::string::npos) return page;
   const std::filesystem::path folder = browser->pagesFolder();
-  if (folder.empty()) {
+  if (folder.empty() || !files) {
     if (problem) *problem = "this platform has no folder of the game's pages";
     return page;
   }
   // Which step the player is at is worked out from the progress the game holds, against the
   // solution the page was made from: no search while the player waits, and the same answer the
   // saved game would give.
-  const auto table = WalkthroughTable::read(folder / kTableFile, problem);
+  const auto table = WalkthroughTable::read(*files, folder / kTableFile, problem);
   const int step = table ? table->currentStep() : 0;
   return step > 0 ? page + "#step-" + std::to_string(step) : page;
 }
@@ -127,7 +127,7 @@ void Walkthrough::openPage() {
   rt::Browser* browser = context_.services.browser;
   if (!browser) return;
   std::string problem;
-  const std::string address = walkthroughAddress(browser, settings::walkthroughPage, &problem);
+  const std::string address = walkthroughAddress(browser, context_.services.files, settings::walkthroughPage, &problem);
   if (!problem.empty()) context_.trace("walkthrough: opened at its start: " + problem);
   if (!browser->open(address)) context_.trace("walkthrough: the page did not open: " + address);
 }
@@ -192,15 +192,8 @@ WalkthroughDialog::WalkthroughDialog(rt::Runtime& runtime, const rt::Symbol& sym
     : rt::Clip(runtime, symbol) {
   addFrameScript(1, [this, offer] {
     stop();
-    auto arm = [](rt::DisplayObject* button, std::function<void()> fn) {
-      if (!button) return;
-      button->buttonMode = true;
-      button->tabEnabled = false;
-      button->offAll(rt::EventType::Tap);
-      button->on(rt::EventType::Tap, [fn = std::move(fn)](rt::Event&) { fn(); });
-    };
-    arm(child("vid_Btn"), [offer] { offer->videocall_Fun(); });
-    arm(child("vidNo_Btn"), [offer] { offer->videoNo_Fun(); });
+    rt::armButton(child("vid_Btn"), rt::EventType::Tap, [offer] { offer->videocall_Fun(); });
+    rt::armButton(child("vidNo_Btn"), rt::EventType::Tap, [offer] { offer->videoNo_Fun(); });
   });
 }
 

@@ -14,6 +14,7 @@
 
 #include "runtime/display_object.h"
 #include "runtime/services/ads.h"
+#include "runtime/services/files.h"
 #include "shell/game_context.h"
 
 namespace game::services {
@@ -30,7 +31,8 @@ class WalkthroughTable {
   // Lines "step N NEED...", '#' comments and blank lines skipped. nullopt (and `error` set) for a
   // line of another form, a need of an unknown kind, or steps out of order.
   static std::optional<WalkthroughTable> parse(const std::string& text, std::string* error = nullptr);
-  static std::optional<WalkthroughTable> read(const std::filesystem::path& file, std::string* error = nullptr);
+  static std::optional<WalkthroughTable> read(const rt::FileSource& files, const std::filesystem::path& file,
+                                              std::string* error = nullptr);
 
   // Does the live game (MyVar) hold this need?
   static bool held(const std::string& need);
@@ -45,8 +47,9 @@ class WalkthroughTable {
 
 // The address the walk button opens: the walkthrough page setting, and for the game's own page
 // the player's step as its fragment ("walkthrough/index.html#step-12") when its table is there;
-// `problem` says why the page opens without one.
-std::string walkthroughAddress(const rt::Browser* browser, const std::string& page, std::string* problem = nullptr);
+// `problem` says why the page opens without one. The table is read through `files`.
+std::string walkthroughAddress(const rt::Browser* browser, const rt::FileSource* files, const std::string& page,
+                               std::string* problem = nullptr);
 
 // The walkthrough offer: the shell's WalkthroughPort.
 class Walkthrough : public WalkthroughPort {

@@ -50,10 +50,6 @@ void Ads::EnabledFunc() {
   mouseChildren = true;
 }
 
-void Ads::arm(rt::DisplayObject* o, rt::EventType type, std::function<void()> fn) {
-  rt::armButton(o, type, std::move(fn));
-}
-
 void Ads::frameIntro() {
   // The network as it is now, for the developers' trace.
   hasWifi = hasMobile = false;
@@ -104,9 +100,13 @@ void Ads::frameIntro() {
 }
 
 void Ads::resetvaribl() {
-  score = 0;
-  timerunss = 0;
-  once = false;
+#define ADS_RESET_Reset(name, init) name = init;
+#define ADS_RESET_Kept(name, init)
+#define ADS_RESET(type, name, init, newGame, record) ADS_RESET_##newGame(name, init)
+  ADS_FIELDS(ADS_RESET)
+#undef ADS_RESET
+#undef ADS_RESET_Kept
+#undef ADS_RESET_Reset
   context_.ports.inventory->resetInventory();
 }
 
@@ -130,12 +130,12 @@ void Ads::coomonfunscalls() {
       o->tabEnabled = false;
     }
   }
-  arm(child("menubtn"), rt::EventType::Press, [this] { menubtnFun(*this); });
-  arm(child("Right_btn"), rt::EventType::Press, [this] { context_.ports.rooms->Right_btnFun(); });
-  arm(child("Left_btn"), rt::EventType::Press, [this] { context_.ports.rooms->Left_btnFun(); });
+  rt::armButton(child("menubtn"), rt::EventType::Press, [this] { menubtnFun(*this); });
+  rt::armButton(child("Right_btn"), rt::EventType::Press, [this] { context_.ports.rooms->Right_btnFun(); });
+  rt::armButton(child("Left_btn"), rt::EventType::Press, [this] { context_.ports.rooms->Left_btnFun(); });
   // The root's Down_btn only clicks: closing a spot is the down-button clip's.
-  arm(child("Down_btn"), rt::EventType::Press, [this] { playSound("Button"); });
-  if (auto* menu = child("menubg")) arm(menu->child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
+  rt::armButton(child("Down_btn"), rt::EventType::Press, [this] { playSound("Button"); });
+  if (auto* menu = child("menubg")) rt::armButton(menu->child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
   // No caption.
   if (auto* ntxt = child("ntxt"); ntxt && ntxt->asClip()) ntxt->asClip()->gotoAndStop("end");
   // The inventory's item children, the banner, then the held items laid out on the strip.
@@ -144,11 +144,11 @@ void Ads::coomonfunscalls() {
   context_.ports.inventory->layoutInventory();
   // The walkthrough dialog waits hidden.
   if (auto* dialog = child("watch_vid")) dialog->visible = false;
-  arm(child("walk_btn"), rt::EventType::Tap, [this] { context_.ports.walkthrough->walk_fun(); });
+  rt::armButton(child("walk_btn"), rt::EventType::Tap, [this] { context_.ports.walkthrough->walk_fun(); });
   // The in-game menu's buttons.
   if (auto* menu = child("menubg")) {
-    arm(menu->child("more_btn"), rt::EventType::Tap, [this] { inst_fun(); });
-    arm(menu->child("hm_btn"), rt::EventType::Tap, [this] { mg_btn(*this); });
+    rt::armButton(menu->child("more_btn"), rt::EventType::Tap, [this] { inst_fun(); });
+    rt::armButton(menu->child("hm_btn"), rt::EventType::Tap, [this] { mg_btn(*this); });
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "runtime/display_object.h"
 #include "runtime/runtime.h"
+#include "shell/ads_field_list.h"
 #include "shell/game_context.h"
 
 namespace game {
@@ -21,8 +22,6 @@ class BusySign;
 
 class Ads : public rt::Clip {
  public:
-  // Marks `o` as a button outside keyboard focus and binds `fn` to its press or tap.
-  static void arm(rt::DisplayObject* o, rt::EventType type, std::function<void()> fn);
   Ads(rt::Runtime& runtime, const rt::Symbol& symbol, GameContext& context);
   ~Ads() override;
 
@@ -30,29 +29,11 @@ class Ads : public rt::Clip {
                        kLastRoomFrame = 11, kEndFrame = 13;
   static bool isRoomFrame(int frame) { return frame >= kFirstRoomFrame && frame <= kLastRoomFrame; }
 
-  // Fields that carry the shell's state (values as set on frame 1).
-  bool once = false;           // the first-entry setup has run for this game
-  bool gametimeStart = false;  // play is running
-  bool gametimePause = false;  // the in-game menu is open
-  bool gameStatus = false;     // the game is finished
-  bool timedeactive = false;   // the application went to the background during play
-  bool adStatus = false;       // the break animation was frozen by a deactivation
-  bool ef_mut = false;         // all sound muted
-  double timeCnt = 0;          // seconds until the next advert break
-  rt::TimerId tInt = 0;        // the advert countdown's interval
-  rt::TimerId gid = 0;         // the play clock's interval
-  int timerunss = 0;           // seconds counted by the play clock
-  std::string min, sec;        // the clock as last shown
-  int score = 0;
-  bool bgSndObj = false;       // the background music has been created in this run
-  std::string Rstr, Tstr;      // labels the right and the left arrow lead to
-  bool hasWifi = false, hasMobile = false;
-  std::string subSoundObj;     // the effect last played
-  // The inventory's fields on the shell (the inventory subsystem uses them).
-  int ans = 0;                         // number of the item last pressed
-  rt::Ref<rt::DisplayObject> anothermov;  // the item child last pressed
-  rt::Point touchPoint;                // where the last pick-up was pressed
-  int zm = 0;                          // completions of the pick-up's two opening tweens
+  // The fields that carry the shell's state, each with its value as set on frame 1: one list
+  // (shell/ads_field_list.h) makes them, their reset and their part of the save record.
+#define ADS_DECLARE(type, name, init, newGame, record) type name = init;
+  ADS_FIELDS(ADS_DECLARE)
+#undef ADS_DECLARE
 
   // Input lock: touch input off (on) for the whole tree. A plain switch: the last call wins.
   void DisabledFunc();

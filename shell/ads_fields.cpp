@@ -1,31 +1,54 @@
 #include "shell/ads_fields.h"
 
+#include <type_traits>
+#include <utility>
+
 #include "shell/ads.h"
 #include "shell/record_repair.h"
 
 namespace game {
 
+namespace {
+
+// What the save record makes of a field (the last column of shell/ads_field_list.h).
+struct NotSaved {};
+struct LiveValue {};
+template <class V>
+struct Checked {
+  FieldCheck check;
+  V whenMissing;  // the value a record without the key gives
+};
+template <class V>
+Checked(FieldCheck, V) -> Checked<V>;
+
+template <class T>
+void addRow(Record&, const char*, T*, NotSaved) {}
+// A live object or handle: written empty and never read back. An object reference is emptied on
+// load, so the game makes it anew before its next use.
+template <class T>
+void addRow(Record& record, const char* key, T* field, LiveValue) {
+  if constexpr (std::is_same_v<T, ObjectRef>) record.push_back({key, LiveRef{field}, check::Live, [field] { field->reset(); }});
+  else record.push_back({key, LiveRef{}, check::Live, {}});
+}
+template <class T, class V>
+void addRow(Record& record, const char* key, T* field, Checked<V> saved) {
+  record.push_back({key, field, saved.check, [field, value = saved.whenMissing] { *field = value; }});
+}
+
+// Every field of a kind the lookup can hold: the values, not the timers, objects and points.
+template <class T>
+void addNamed(std::vector<AdsField>& fields, const char* name, T* field) {
+  if constexpr (std::is_constructible_v<AdsFieldRef, T*>) fields.push_back({name, field});
+}
+
+}  // namespace
+
 std::vector<AdsField> adsFields(Ads& a) {
-  return {{"once", &a.once},
-          {"gametimeStart", &a.gametimeStart},
-          {"gametimePause", &a.gametimePause},
-          {"gameStatus", &a.gameStatus},
-          {"timedeactive", &a.timedeactive},
-          {"adStatus", &a.adStatus},
-          {"ef_mut", &a.ef_mut},
-          {"timeCnt", &a.timeCnt},
-          {"timerunss", &a.timerunss},
-          {"min", &a.min},
-          {"sec", &a.sec},
-          {"score", &a.score},
-          {"bgSndObj", &a.bgSndObj},
-          {"Rstr", &a.Rstr},
-          {"Tstr", &a.Tstr},
-          {"hasWifi", &a.hasWifi},
-          {"hasMobile", &a.hasMobile},
-          {"subSoundObj", &a.subSoundObj},
-          {"ans", &a.ans},
-          {"zm", &a.zm}};
+  std::vector<AdsField> fields;
+#define ADS_NAMED(type, name, init, newGame, record) addNamed(fields, #name, &a.name);
+  ADS_FIELDS(ADS_NAMED)
+#undef ADS_NAMED
+  return fields;
 }
 
 AdsFieldRef adsField(Ads& ads, std::string_view name) {
@@ -40,40 +63,24 @@ Record adsRecord(Ads& a) {
   using check::Live;
   using check::Range;
   using check::Saved;
+  Record record;
+#define ADS_RECORD(type, name, init, newGame, saved) addRow(record, #name, &a.name, saved);
+  ADS_FIELDS(ADS_RECORD)
+#undef ADS_RECORD
+  // The inventory's fields, kept by the inventory.
+  const Record inventory = a.context().ports.inventory->recordPart();
+  record.insert(record.end(), inventory.begin(), inventory.end());
+  // Keys that no field holds. Three live ones that are always empty; values that only travel with
+  // the record (`arr` is the shell's list `dummyarry`).
   const rt::StoreValue zero = std::int32_t{0};
   const rt::StoreValue emptyList = rt::StoreList{};
-  return {
-      // The countdown runs down from 300 and starts again at 300 as it reaches 0, so a saved one
-      // holds 1 to 300; without one, a continued game counts from 300 as a new one does, not from
-      // 0, which would start a break in its first second.
-      {"timeCnt", &a.timeCnt, Range(1, 300), [&a] { a.timeCnt = 300; }},
-      {"gameStatus", &a.gameStatus, Saved, [&a] { a.gameStatus = false; }},
-      {"timerunss", &a.timerunss, Range(0, kLongestPlaySeconds), [&a] { a.timerunss = 0; }},
-      {"min", &a.min, Digits(2, 9, kLongestPlaySeconds / 60), [&a] { a.min.clear(); }},
-      {"sec", &a.sec, Digits(2, 2, 59), [&a] { a.sec.clear(); }},
-      {"score", &a.score, Range(0, 7.0 * kLongestPlaySeconds), [&a] { a.score = 0; }},
-      {"ans", &a.ans, Range(0, kItemCount), [&a] { a.ans = 0; }},
-      // Live objects and handles: the pressed item, the music, the last effect, the clock's timer
-      // and three that are always empty. The game makes each anew before its next use.
-      {"anothermov", LiveRef{&a.anothermov}, Live, [&a] { a.anothermov.reset(); }},
-      {"bgSndObj", LiveRef{}, Live, {}},
-      {"subSoundObj", LiveRef{}, Live, {}},
-      {"gid", LiveRef{}, Live, {}},
-      {"cleartimer", LiveRef{}, Live, {}},
-      {"sizingMc", LiveRef{}, Live, {}},
-      {"dummymovieclip", LiveRef{}, Live, {}},
-      // Values that only travel with the record; `arr` is the shell's list `dummyarry`.
-      {"pFrame", Constant{std::string()}, Fixed, {}},
-      {"clueArr", Constant{rt::StoreList{std::string()}}, Fixed, {}},
-      {"backArray", Constant{emptyList}, Fixed, {}},
-      {"puzzlearry", Constant{emptyList}, Fixed, {}},
-      {"arr", Constant{emptyList}, Fixed, {}},
-      {"ksk", Constant{zero}, Fixed, {}},
-      {"objectTaken", Constant{zero}, Fixed, {}},
-      {"gesec", Constant{zero}, Fixed, {}},
-      {"sub", Constant{zero}, Fixed, {}},
-      {"mm", Constant{zero}, Fixed, {}},
-  };
+  for (const char* key : {"cleartimer", "sizingMc", "dummymovieclip"}) record.push_back({key, LiveRef{}, Live, {}});
+  const std::pair<const char*, rt::StoreValue> constants[] = {
+      {"pFrame", std::string()}, {"clueArr", rt::StoreList{std::string()}}, {"backArray", emptyList},
+      {"puzzlearry", emptyList}, {"arr", emptyList}, {"ksk", zero}, {"objectTaken", zero}, {"gesec", zero},
+      {"sub", zero}, {"mm", zero}};
+  for (const auto& [key, value] : constants) record.push_back({key, Constant{value}, Fixed, {}});
+  return record;
 }
 
 void saveFun(Ads& ads, rt::Store& store) {

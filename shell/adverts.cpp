@@ -157,7 +157,7 @@ void Ads::showCountdown() {
 }
 
 void Ads::timerFun() {
-  rt::Clip* nMc = child("nMc") ? child("nMc")->asClip() : nullptr;
+  rt::Clip* nMc = rt::asClip(child("nMc"));
   const bool breakRunning = nMc && nMc->currentLabel() == "adv";
   if (!gametimeStart || timedeactive || gametimePause || MyVar::monVal || MyVar::Hint_clicked || gameStatus ||
       breakRunning)

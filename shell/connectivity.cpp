@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "runtime/button.h"
 #include "shell/ads.h"
 #include "shell/lifecycle.h"
 #include "state/my_var.h"
@@ -67,8 +68,6 @@ void ConnectionGuard::popupOk(Ads& ads) {
 
 namespace {
 
-void armTap(rt::DisplayObject* o, std::function<void()> fn) { Ads::arm(o, rt::EventType::Tap, std::move(fn)); }
-
 // The popup over every screen: its only button ends the application.
 class ConnectionPopup : public rt::Clip {
  public:
@@ -77,7 +76,7 @@ class ConnectionPopup : public rt::Clip {
       : rt::Clip(runtime, symbol) {
     addFrameScript(1, [this, &context, guard] {
       stop();
-      armTap(child("okBtn"), [&context, guard] {
+      rt::armButton(child("okBtn"), rt::EventType::Tap, [&context, guard] {
         if (context.ads) guard->popupOk(*context.ads);
       });
     });

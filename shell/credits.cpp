@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "runtime/button.h"
 #include "runtime/runtime.h"
 #include "shell/ads.h"
 #include "shell/menus.h"
@@ -26,7 +27,7 @@ class CreditsButton : public rt::Clip {
       stop();
       tabEnabled = false;
       rt::Ref<rt::DisplayObject> self(this);
-      Ads::arm(child("mc"), rt::EventType::Tap, [self, toY] {
+      rt::armButton(child("mc"), rt::EventType::Tap, [self, toY] {
         rt::DisplayObject* button = self.get();
         if (rt::DisplayObject* page = button ? pageOf(*button) : nullptr) slideTo(*page, toY);
       });

@@ -1,8 +1,6 @@
 // The game as the executables see it: its behaviour classes, the scene folder, the root.
 #include "shell/game.h"
 
-#include <cstdlib>
-
 #include "runtime/scene_loader.h"
 #include "shell/ads.h"
 #include "shell/connectivity.h"
@@ -86,7 +84,8 @@ rt::BehaviourRegistry Game::behaviours() {
 
 std::unique_ptr<rt::Runtime> Game::buildRuntime(const std::filesystem::path& scenes) {
   rt::BehaviourRegistry registry = behaviours();
-  rt::SymbolLibrary library = rt::loadScenes(scenes, registry);
+  if (!services_.files) throw rt::SceneError(scenes.string() + ": no files to read the scenes from");
+  rt::SymbolLibrary library = rt::loadScenes(*services_.files, scenes, registry);
   return std::make_unique<rt::Runtime>(std::move(library), std::move(registry));
 }
 
@@ -117,11 +116,6 @@ void Game::startOnCheckedScenes(rt::Runtime& runtime) {
 
 void Game::shutdown() {
   if (MyVar::so) MyVar::so->flush();
-}
-
-std::filesystem::path scenesFolder() {
-  if (const char* env = std::getenv("ESCAPE_SCENES"); env && *env) return env;
-  return "scenes";  // the headless tools and tests run from the source tree
 }
 
 }  // namespace game

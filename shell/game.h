@@ -11,10 +11,6 @@
 
 namespace game {
 
-// The folder holding the scene files: $ESCAPE_SCENES if set, else ./scenes. The game in a window
-// and in the browser pass their own.
-std::filesystem::path scenesFolder();
-
 struct GameState;  // MyVar, the shell's fields and the rest of a game, owned by Game
 struct GameContext;
 
@@ -29,9 +25,9 @@ class Game {
 
   // Every behaviour class of the game, for the scene loader and the runtime.
   rt::BehaviourRegistry behaviours();
-  // The game's behaviours and the scene files of `scenes` in a new runtime, not started yet.
-  // Throws rt::SceneError for a faulty scene.
-  std::unique_ptr<rt::Runtime> buildRuntime(const std::filesystem::path& scenes = scenesFolder());
+  // The game's behaviours and the scene files of the folder `scenes`, read through the services'
+  // files, in a new runtime, not started yet. Throws rt::SceneError for a faulty scene.
+  std::unique_ptr<rt::Runtime> buildRuntime(const std::filesystem::path& scenes);
   // The same from scenes loaded before (by a game that ran earlier in this process), checked
   // against this game's behaviours: starting again need not read every file again.
   std::unique_ptr<rt::Runtime> buildRuntime(rt::SymbolLibrary library);

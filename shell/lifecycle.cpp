@@ -13,10 +13,10 @@ namespace {
 // The advert break's count-down while the break runs, or nullptr.
 rt::Clip* runningBreak(Ads& ads) {
   rt::DisplayObject* nMc = ads.child("nMc");
-  rt::Clip* clip = nMc ? nMc->asClip() : nullptr;
+  rt::Clip* clip = rt::asClip(nMc);
   if (!clip || clip->currentLabel() != "adv") return nullptr;
   rt::DisplayObject* ins = clip->child("ins");
-  return ins ? ins->asClip() : nullptr;
+  return rt::asClip(ins);
 }
 
 void save(Ads& ads) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "runtime/button.h"
 #include "shell/ads.h"
 #include "state/my_var.h"
 #include "shell/ads_fields.h"
@@ -19,8 +20,6 @@ void clearTimer(Ads& ads, rt::TimerId& id) {
   id = 0;
 }
 
-void armTap(rt::DisplayObject* o, std::function<void()> fn) { Ads::arm(o, rt::EventType::Tap, std::move(fn)); }
-
 // A menu clip whose frame 1 arms its own close button (and, for the title menu, its home button).
 class MenuClip : public rt::Clip {
  public:
@@ -28,11 +27,11 @@ class MenuClip : public rt::Clip {
       : rt::Clip(runtime, symbol) {
     addFrameScript(1, [this, &context, titleMenu] {
       stop();
-      armTap(child("closebtn"), [&context, titleMenu] {
+      rt::armButton(child("closebtn"), rt::EventType::Tap, [&context, titleMenu] {
         if (Ads* ads = context.ads) titleMenu ? closeTitleMenu(*ads) : menuTween(*ads);
       });
       if (titleMenu)
-        armTap(child("hm_btn"), [&context] {
+        rt::armButton(child("hm_btn"), rt::EventType::Tap, [&context] {
           if (Ads* ads = context.ads) hm_fun(*ads);
         });
     });
@@ -47,7 +46,7 @@ class InstructionsButton : public rt::Clip {
       stop();
       tabEnabled = false;
       rt::Ref<rt::DisplayObject> self(this);
-      armTap(child("mc"), [self, toY] {
+      rt::armButton(child("mc"), rt::EventType::Tap, [self, toY] {
         rt::DisplayObject* button = self.get();
         if (rt::DisplayObject* overlay = button ? overlayOf(*button) : nullptr) slideTo(*overlay, toY);
       });
@@ -66,7 +65,7 @@ class TowerMapButton : public rt::Clip {
       stop();
       tabEnabled = false;
       rt::Ref<rt::DisplayObject> self(this);
-      armTap(child("mc"), [self, &context, opens] {
+      rt::armButton(child("mc"), rt::EventType::Tap, [self, &context, opens] {
         rt::DisplayObject* button = self.get();
         rt::DisplayObject* map = nullptr;
         for (rt::DisplayObject* o = button; o && !map; o = o->parent())

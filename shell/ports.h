@@ -13,6 +13,7 @@
 #include "runtime/display_object.h"
 #include "runtime/services/ads.h"
 #include "runtime/symbol.h"
+#include "state/save_record.h"
 
 namespace game {
 
@@ -28,6 +29,9 @@ class InventoryPort {
   virtual void resetInventory() = 0;
   // Deselects the selected item and closes the inspection panel (`panMdFun`).
   virtual void panMdFun() = 0;
+  // The inventory's part of the save record, over its own fields: written and read with the
+  // shell's part (shell/ads_fields.h).
+  virtual Record recordPart() = 0;
 
   // One item of the item table as the save record's repair reads it.
   struct Item {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "runtime/button.h"
 #include "runtime/services/application.h"
 #include "shell/ads.h"
 
@@ -18,7 +19,7 @@ class QuitButton : public rt::Clip {
       rt::Application* app = context.services.app;
       visible = app && app->canClose();
       if (!visible) return;
-      Ads::arm(child("mc"), rt::EventType::Tap, [&context] {
+      rt::armButton(child("mc"), rt::EventType::Tap, [&context] {
         if (Ads* ads = context.ads) ads->playSound("Button");
         if (rt::Application* a = context.services.app) a->close();
       });

@@ -1,6 +1,7 @@
 // The screens between the intro and play: the title page, new game, the instructions page, start
 // play, continue, the room frames and the end page.
 #include "shell/ads.h"
+#include "runtime/button.h"
 #include "shell/ads_fields.h"
 #include "shell/end_page.h"
 #include "shell/menus.h"
@@ -11,9 +12,9 @@ namespace game {
 
 void Ads::frameTitle() {
   stop();
-  arm(child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
+  rt::armButton(child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
   if (auto* play = child("play_btn")) {
-    arm(play, rt::EventType::Press, [this] { playNow1(); });
+    rt::armButton(play, rt::EventType::Press, [this] { playNow1(); });
   }
   // Continue: inactive on an empty store; active while the store names a room to return to. A
   // record whose room is not one (damaged, or of another build) offers nothing.
@@ -26,16 +27,16 @@ void Ads::frameTitle() {
       load->buttonMode = false;
     } else if (savedRoomFrame(*store) != 0) {
       if (clip) clip->gotoAndStop(2);
-      arm(load, rt::EventType::Tap, [this] { loadbtn_fun(); });
+      rt::armButton(load, rt::EventType::Tap, [this] { loadbtn_fun(); });
     } else {
       load->offAll(rt::EventType::Tap);
       load->buttonMode = false;
     }
   }
-  arm(child("menubtn1"), rt::EventType::Press, [this] { menubtnFun1(*this); });
+  rt::armButton(child("menubtn1"), rt::EventType::Press, [this] { menubtnFun1(*this); });
   if (auto* menu = child("menubg1")) {
-    arm(menu->child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
-    arm(menu->child("more_btn"), rt::EventType::Tap, [this] { inst_fun(); });
+    rt::armButton(menu->child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
+    rt::armButton(menu->child("more_btn"), rt::EventType::Tap, [this] { inst_fun(); });
   }
   wireSoundToggles();
 }
@@ -56,18 +57,18 @@ void Ads::playNow1() {
 
 void Ads::frameInstructions() {
   stop();
-  arm(child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
+  rt::armButton(child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
   EnabledFunc();
-  arm(child("menubtn1"), rt::EventType::Press, [this] { menubtnFun1(*this); });
-  arm(child("more_btn"), rt::EventType::Tap, [this] { inst_fun(); });
+  rt::armButton(child("menubtn1"), rt::EventType::Press, [this] { menubtnFun1(*this); });
+  rt::armButton(child("more_btn"), rt::EventType::Tap, [this] { inst_fun(); });
   if (auto* next = child("next_btn")) {
     next->buttonMode = true;
     next->offAll(rt::EventType::Press);
     next->on(rt::EventType::Press, [this](rt::Event&) { nxtpage(); });
   }
   if (auto* menu = child("menubg1")) {
-    arm(menu->child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
-    arm(menu->child("more_btn"), rt::EventType::Tap, [this] { inst_fun(); });
+    rt::armButton(menu->child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
+    rt::armButton(menu->child("more_btn"), rt::EventType::Tap, [this] { inst_fun(); });
   }
   wireSoundToggles();
 }
@@ -119,7 +120,7 @@ void Ads::frameRoom(int frame) {
 
 void Ads::frameEnd() {
   stop();
-  arm(child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
+  rt::armButton(child("rateBtn"), rt::EventType::Press, [this] { rateBoxFun(); });
   endPage(*this);
 }
 

@@ -1,6 +1,7 @@
 // Sound: effects by asset name, the looping background music, and the two kinds of sound toggle.
 // `ef_mut` mutes both; the toggles' icon `bg_snd` shows frame 1 for sound on, 2 for muted.
 #include "shell/ads.h"
+#include "runtime/button.h"
 
 namespace game {
 
@@ -59,7 +60,7 @@ void Ads::wireMenuToggle(rt::DisplayObject* menu) {
   if (!icon) return;
   showIcon(icon, !once || ef_mut ? 2 : 1);
   rt::Ref<rt::DisplayObject> iconRef(icon);
-  arm(icon, rt::EventType::Tap, [this, iconRef] {
+  rt::armButton(icon, rt::EventType::Tap, [this, iconRef] {
     if (!ef_mut) {
       ef_mut = true;
       stopAllSounds();
@@ -81,7 +82,7 @@ void Ads::wirePlainToggle(rt::DisplayObject* toggle) {
   if (!icon) return;
   showIcon(icon, 1);
   rt::Ref<rt::DisplayObject> iconRef(icon);
-  arm(icon, rt::EventType::Tap, [this, iconRef] {
+  rt::armButton(icon, rt::EventType::Tap, [this, iconRef] {
     rt::DisplayObject* i = iconRef.get();
     if (iconFrame(i) == 1) {
       ef_mut = true;

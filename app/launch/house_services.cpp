@@ -20,6 +20,7 @@ rt::Services HouseServices::services() {
   s.rating = ratingOn_ ? &rating_ : nullptr;
   s.audio = platform_.audio;
   s.app = platform_.app;
+  s.files = platform_.files;
   return s;
 }
 

@@ -19,6 +19,7 @@ struct PlatformServices {
   rt::Browser* browser = nullptr;
   rt::Audio* audio = nullptr;
   rt::Application* app = nullptr;
+  rt::FileSource* files = nullptr;
 };
 
 struct HouseOptions {

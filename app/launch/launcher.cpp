@@ -33,7 +33,8 @@ Launched start(const rt::Services& services, Scenes& scenes, const Steps& steps)
   if (!library) {
     rt::SymbolLibrary read;
     try {
-      read = rt::loadScenes(scenes.folder_, behaviours);
+      if (!services.files) throw rt::SceneError(scenes.folder_.string() + ": no files to read the scenes from");
+      read = rt::loadScenes(*services.files, scenes.folder_, behaviours);
     } catch (const rt::SceneError& e) {
       throw SceneLoadError(e.what());
     }

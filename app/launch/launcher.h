@@ -22,8 +22,8 @@ class SceneLoadError : public rt::SceneError {
 
 // What a program does between the steps of a start.
 struct Steps {
-  // The game's behaviours are made (its hooks filled), its scenes not yet loaded: a test replaces
-  // a hook here.
+  // The game's behaviours are made (its ports set), its scenes not yet loaded: a test replaces
+  // a port here.
   std::function<void(game::Game&)> madeBehaviours;
   // The scenes are loaded, the runtime not built yet: a test varies a screen here. Scenes changed
   // so are read and checked anew at every start and never kept.

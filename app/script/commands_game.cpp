@@ -15,11 +15,13 @@
 #include "app/script/runner.h"
 #include "app/script/commands.h"
 #include "app/script/script.h"
+#include "platform/disk_files.h"
 #include "platform/local_ads.h"
 #include "platform/local_rating.h"
 #include "platform/replay_recorder.h"
 #include "platform/browser_sdl.h"
 #include "platform/sdl_screenshot.h"
+#include "platform/user_folders.h"
 #include "settings/settings.h"
 #include "platform/store_sqlite.h"
 #include "rooms/room_table.h"
@@ -60,6 +62,7 @@ struct GameRun {
   long launches = 0;  // starts of the application in this file
   // The scenes as the first launch read them: a relaunch from the same folder starts from them.
   std::optional<launch::Scenes> scenes;
+  platform::DiskFiles files;
   ~GameRun() {
     if (house) house->detach();  // the runtime is gone before us: the services' timers with it
   }
@@ -68,7 +71,7 @@ struct GameRun {
 // The scenes: $ESCAPE_SCENES, the source tree's when run from it, else the data folder the game in a
 // window would read.
 std::filesystem::path scenesToPlay() {
-  const std::filesystem::path here = game::scenesFolder();
+  const std::filesystem::path here = platform::scenesFolder();
   std::error_code ec;
   if (std::filesystem::is_directory(here, ec)) return here;
   return platform::ArtSources::defaults().scenes;
@@ -146,7 +149,7 @@ void startGame(Context& ctx, GameRun& run) {
   }
   run.browser.pages = platform::SdlBrowser::defaultPagesFolder();
   run.house = std::make_unique<launch::HouseServices>(
-      launch::PlatformServices{run.stores.get(), &run.network, &run.browser, &run.audio, &run.app},
+      launch::PlatformServices{run.stores.get(), &run.network, &run.browser, &run.audio, &run.app, &run.files},
       launch::HouseOptions{platform::AdSettings::preset(run.options.ads), run.options.rating, trace});
   platform::LocalAds* ads = &run.house->ads();
   platform::LocalRating* rating = &run.house->rating();

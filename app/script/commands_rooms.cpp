@@ -174,7 +174,7 @@ void openSpot(Context& ctx, const RoomInfo& room, int k, const std::string& why)
   const std::string view = "root.downclip.dor.m" + std::to_string(k);
   ctx.tap(spot);
   rt::DisplayObject* m = ctx.find(view);
-  rt::Clip* clip = m ? m->asClip() : nullptr;
+  rt::Clip* clip = rt::asClip(m);
   if (!clip || clip->currentFrame() != 2)
     ctx.fail("spot " + std::to_string(k) + " of " + label(room) + " open" + why,
              "it closed after tapping its hit area (not in MArr" + std::to_string(room.spotList) +

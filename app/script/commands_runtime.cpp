@@ -11,6 +11,7 @@
 
 #include "app/script/commands.h"
 #include "app/script/runner.h"
+#include "platform/disk_files.h"
 #include "runtime/scene_loader.h"
 
 namespace script {
@@ -234,7 +235,7 @@ void registerRuntimeCommands() {
     if (whole.relative_path().empty() || whole.relative_path() == ".")
       throw ScriptError("'scene': '" + a.at(0) + "' is the top of the file system, not a scenes folder");
     rt::BehaviourRegistry behaviours = ctx.sceneBehaviours;
-    rt::SymbolLibrary library = rt::loadScenes(folder, behaviours);
+    rt::SymbolLibrary library = platform::loadScenes(folder, behaviours);
     if (!library.find(a.at(1))) throw ScriptError("'scene': no symbol '" + a.at(1) + "' in " + a.at(0));
     ctx.runtime.reset();
     ctx.runtime = std::make_unique<rt::Runtime>(std::move(library), std::move(behaviours));

@@ -93,7 +93,7 @@ std::string faces(game::puzzles::DialLock& lock) {
   const auto& targets = lock.row().targets;
   for (int i = 1; i <= lock.row().dials; ++i) {
     rt::DisplayObject* d = lock.child("d" + std::to_string(i));
-    rt::Clip* dial = d ? d->asClip() : nullptr;
+    rt::Clip* dial = rt::asClip(d);
     const int face = targets[static_cast<size_t>(i - 1)];
     std::string text = std::to_string(face);
     if (dial && face >= 1 && face <= static_cast<int>(dial->symbol().art.size()))
@@ -169,7 +169,7 @@ rt::DisplayObject* World::scope(const Place& place) {
 std::string World::titleOf(const Place& place) {
   if (!place.spot) return {};
   rt::DisplayObject* view = scope(place);
-  rt::Clip* clip = view ? view->asClip() : nullptr;
+  rt::Clip* clip = rt::asClip(view);
   if (!clip) return {};
   const rt::SymbolLibrary& library = session_.context().rt().library();
   for (const auto& frame : clip->symbol().art)
@@ -197,14 +197,14 @@ void World::deselect() {
   for (const game::ListItem& e : std::vector<game::ListItem>(game::MyVar::array)) {
     const int n = game::itemNumber(e, -1);
     rt::DisplayObject* md = session_.context().find("@md" + std::to_string(n));
-    rt::Clip* clip = md ? md->asClip() : nullptr;
+    rt::Clip* clip = rt::asClip(md);
     if (clip && clip->currentFrame() == 2) session_.run("select " + std::to_string(n));
   }
 }
 
 void World::closePanel() {
   rt::DisplayObject* panel = session_.context().find("root.panel");
-  rt::Clip* clip = panel ? panel->asClip() : nullptr;
+  rt::Clip* clip = rt::asClip(panel);
   if (!clip || clip->currentFrame() == 1) return;
   rt::DisplayObject* close = panel->findDeep("panelclose");
   if (close && shown(close)) session_.run("tap " + pathOf(*close));
@@ -233,7 +233,7 @@ bool World::go(const Place& place) {
     leave(&place);
     if (place.panel) {
       rt::DisplayObject* panel = session_.context().find("root.panel");
-      rt::Clip* clip = panel ? panel->asClip() : nullptr;
+      rt::Clip* clip = rt::asClip(panel);
       if (!clip) return false;
       if (clip->currentFrame() != 1) closePanel();
       session_.run("select " + std::to_string(place.panel));
@@ -320,7 +320,7 @@ void World::playDials(Step& step) {
   const auto& targets = lock->row().targets;
   for (int i = 1; i <= lock->row().dials; ++i) {
     rt::DisplayObject* d = lock->child("d" + std::to_string(i));
-    rt::Clip* dial = d ? d->asClip() : nullptr;
+    rt::Clip* dial = rt::asClip(d);
     if (!dial) return;
     const std::string path = pathOf(*dial);
     for (int turns = targets[static_cast<size_t>(i - 1)] - dial->currentFrame(); turns > 0; --turns)
@@ -335,7 +335,7 @@ void World::playTiles(Step& step) {
   Order start(game::puzzles::TileSwap::kTiles + 1, 0), goal(start);
   for (int i = 1; i <= game::puzzles::TileSwap::kTiles; ++i) {
     rt::DisplayObject* t = swap->child("m" + std::to_string(i));
-    rt::Clip* tile = t ? t->asClip() : nullptr;
+    rt::Clip* tile = rt::asClip(t);
     if (!tile) return;
     start[static_cast<size_t>(i)] = tile->currentFrame();
     goal[static_cast<size_t>(i)] = game::puzzles::TileSwap::kSolved[i];

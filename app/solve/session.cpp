@@ -161,7 +161,7 @@ bool Session::relaunch() {
 bool Session::enterFromTitle() {
   if (!waitForTitle()) return false;
   rt::DisplayObject* load = ctx_.find("root.loadbtn");
-  rt::Clip* loadClip = load ? load->asClip() : nullptr;
+  rt::Clip* loadClip = rt::asClip(load);
   continued_ = loadClip && loadClip->currentFrame() == 2 && shown(load);
   if (continued_) {
     run("tap root.loadbtn");

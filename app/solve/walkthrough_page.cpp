@@ -12,6 +12,7 @@
 #include "app/script/runner.h"
 #include "app/script/script.h"
 #include "platform/sdl_screenshot.h"
+#include "platform/user_folders.h"
 #include "shell/game.h"
 #include "state/my_var.h"
 
@@ -232,7 +233,7 @@ int writeWalkthrough(const WalkthroughOptions& options, std::ostream& out, std::
     ctx.file = "escape-solve --walkthrough";
     for (const std::string& line : result.start) script::runLine(ctx, line);
     platform::ArtSources sources = platform::ArtSources::defaults();
-    sources.scenes = game::scenesFolder();
+    sources.scenes = platform::scenesFolder();
     int pictures = 0;
     size_t shownIndex = 0;
     auto picture = [&]() {
@@ -265,7 +266,7 @@ int writeWalkthrough(const WalkthroughOptions& options, std::ostream& out, std::
         if (!before.count(need) && progressNeed(need)) page->needs.push_back(need);
     }
     rt::DisplayObject* root = ctx.find("root");
-    rt::Clip* rootClip = root ? root->asClip() : nullptr;
+    rt::Clip* rootClip = rt::asClip(root);
     if (!rootClip || rootClip->currentLabel() != "finalpages")
       throw std::runtime_error("the solution played again did not reach the end page");
     // A step that only opens a view is done when the step it leads to is.

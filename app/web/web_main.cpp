@@ -14,6 +14,7 @@
 
 #include "app/launch/house_services.h"
 #include "app/launch/launcher.h"
+#include "platform/disk_files.h"
 #include "platform/web/web_renderer.h"
 #include "platform/web/web_services.h"
 #include "runtime/runtime.h"
@@ -31,6 +32,7 @@ struct WebGame {
   WebBrowser browser;
   WebApplication app;
   WebAudio audio;
+  platform::DiskFiles files;  // the packed scenes and pages
   std::unique_ptr<launch::HouseServices> house;  // the house adverts and the rating dialog
   std::unique_ptr<game::Game> game;
   std::unique_ptr<rt::Runtime> runtime;
@@ -277,7 +279,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_advert_close() {
 // The frame a named clip shows, 0 when it is not shown or is no clip.
 EMSCRIPTEN_KEEPALIVE int web_frame(const char* name) {
   rt::DisplayObject* o = findPath(name);
-  rt::Clip* clip = o ? o->asClip() : nullptr;
+  rt::Clip* clip = rt::asClip(o);
   return clip && clip->onStage() ? clip->currentFrame() : 0;
 }
 
@@ -287,7 +289,7 @@ int main() {
   try {
     static WebGame g;
     theGame = &g;
-    g.house = std::make_unique<launch::HouseServices>(launch::PlatformServices{&g.stores, &g.network, &g.browser, &g.audio, &g.app},
+    g.house = std::make_unique<launch::HouseServices>(launch::PlatformServices{&g.stores, &g.network, &g.browser, &g.audio, &g.app, &g.files},
                                                       launch::HouseOptions{platform::AdSettings{}, true, trace});
     launch::Scenes scenes("/game/scenes");
     launch::Steps steps;

@@ -8,6 +8,7 @@
 #include "runtime/services/application.h"
 #include "runtime/services/audio.h"
 #include "runtime/services/browser.h"
+#include "runtime/services/files.h"
 #include "runtime/services/network.h"
 #include "runtime/services/rating.h"
 #include "runtime/services/store.h"
@@ -40,6 +41,7 @@ struct Services {
   RatingService* rating = nullptr;
   Audio* audio = nullptr;
   Application* app = nullptr;
+  FileSource* files = nullptr;  // the scene folder and the game's pages
 };
 
 }  // namespace rt

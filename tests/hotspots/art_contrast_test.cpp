@@ -10,6 +10,8 @@
 #include "composition/subsystems.h"
 #include "hotspots/hotspot_table.h"
 #include "inventory/item_table.h"
+#include "platform/disk_files.h"
+#include "platform/user_folders.h"
 #include "runtime/scene_loader.h"
 #include "shell/game.h"
 #include "tests/scene_art/contrast.h"
@@ -24,7 +26,7 @@ bool inRoomView(const std::string& symbol) {
 
 TEST(HotspotArt, ItemPicturesStandOutFromTheirTiles) {
   game::Game game(rt::Services{}, game::installSubsystems);
-  const rt::SymbolLibrary lib = rt::loadScenes(game::scenesFolder(), game.behaviours());
+  const rt::SymbolLibrary lib = platform::loadScenes(platform::scenesFolder(), game.behaviours());
   int tiles = 0;
   for (const auto& [name, symbol] : lib.symbols()) {
     if (name.rfind("hs_", 0) != 0 || inRoomView(name)) continue;
@@ -59,7 +61,7 @@ TEST(HotspotArt, ItemPicturesStandOutFromTheirTiles) {
 // no tile, no frame, nothing that looks like a control.
 TEST(HotspotArt, TheRoomsShowEachWaitingRewardAsTheItemItself) {
   game::Game game(rt::Services{}, game::installSubsystems);
-  const rt::SymbolLibrary lib = rt::loadScenes(game::scenesFolder(), game.behaviours());
+  const rt::SymbolLibrary lib = platform::loadScenes(platform::scenesFolder(), game.behaviours());
   int pictures = 0;
   for (const game::hotspots::HotspotRow& row : game::hotspots::hotspotRows()) {
     const std::string name = "hs_" + std::string(row.name);

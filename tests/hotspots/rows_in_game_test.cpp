@@ -12,6 +12,8 @@
 #include "composition/subsystems.h"
 #include "inventory/answer.h"
 #include "hotspots/hotspot_table.h"
+#include "platform/disk_files.h"
+#include "platform/user_folders.h"
 #include "rooms/room_table.h"
 #include "rooms/scene_index.h"
 #include "runtime/scene_loader.h"
@@ -30,7 +32,7 @@ struct Place {
 Place placeOf(std::string_view name) {
   static const rt::SymbolLibrary lib = [] {
     Game game(rt::Services{}, game::installSubsystems);
-    return rt::loadScenes(scenesFolder(), game.behaviours());
+    return platform::loadScenes(platform::scenesFolder(), game.behaviours());
   }();
   const auto places = rooms::findInstance(lib, "Ads", name);
   if (places.size() != 1) return {};

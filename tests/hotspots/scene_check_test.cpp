@@ -7,6 +7,8 @@
 
 #include "composition/subsystems.h"
 #include "hotspots/scene_check.h"
+#include "platform/disk_files.h"
+#include "platform/user_folders.h"
 #include "runtime/scene_loader.h"
 #include "shell/game.h"
 
@@ -15,7 +17,7 @@ namespace {
 
 rt::SymbolLibrary gameScenes() {
   Game game(rt::Services{}, game::installSubsystems);
-  return rt::loadScenes(scenesFolder(), game.behaviours());
+  return platform::loadScenes(platform::scenesFolder(), game.behaviours());
 }
 
 rt::ChildSpec* childNamed(rt::Symbol& s, std::string_view name) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "inventory/inventory.h"
+#include "platform/disk_files.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_loader.h"
 #include "state/my_var.h"
@@ -48,13 +49,6 @@ class Shell : public InventoryHost {
   void playSound(const std::string& asset) override { sounds.push_back(asset); }
   void stopPlayClock() override { ++clockStops; }
   void markGameFinished() override { finished = true; }
-  rt::Ref<rt::DisplayObject>& anothermov() override { return pressed; }
-  int& ans() override { return number; }
-  rt::Point& touchPoint() override { return point; }
-  int& zm() override { return opened; }
-  rt::Ref<rt::DisplayObject> pressed;
-  int number = 0, opened = 0;
-  rt::Point point;
 };
 
 class InventoryTest : public ::testing::Test {
@@ -63,7 +57,7 @@ class InventoryTest : public ::testing::Test {
     game::MyVar::reset_fun();
     const std::string scenes = std::string(ESCAPE_SOURCE_DIR) + "/scenes";
     rt::SymbolLibrary lib;
-    rt::loadSceneText(lib, readFile(scenes + "/inventory/inventory.json"), "inventory/inventory.json", scenes);
+    platform::loadSceneText(lib, readFile(scenes + "/inventory/inventory.json"), "inventory/inventory.json", scenes);
     rt::loadSceneText(lib, kRootScene, "test_root.json");
     runtime = std::make_unique<rt::Runtime>(std::move(lib), rt::BehaviourRegistry{});
     shell.root = &runtime->start("test_root");

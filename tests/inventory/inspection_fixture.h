@@ -9,6 +9,7 @@
 #include "hotspots/hotspots_host.h"
 #include "hotspots/kinds.h"
 #include "inventory/inspection.h"
+#include "platform/disk_files.h"
 #include "state/my_var.h"
 #include "tests/inventory/fixture.h"
 
@@ -65,13 +66,13 @@ class ClueHost : public game::hotspots::HotspotsHost {
 inline void loadPanelScenes(rt::SymbolLibrary& lib) {
   namespace fs = std::filesystem;
   const fs::path scenes = fs::path(ESCAPE_SOURCE_DIR) / "scenes";
-  rt::loadSceneText(lib, readFile((scenes / "ui/panel.json").string()), "ui/panel.json", scenes);
+  platform::loadSceneText(lib, readFile((scenes / "ui/panel.json").string()), "ui/panel.json", scenes);
   std::vector<fs::path> recipes;
   for (const auto& e : fs::directory_iterator(scenes / "panel"))
     if (e.path().extension() == ".json") recipes.push_back(e.path());
   std::sort(recipes.begin(), recipes.end());
   for (const auto& f : recipes)
-    rt::loadSceneText(lib, readFile(f.string()), "panel/" + f.filename().string(), scenes);
+    platform::loadSceneText(lib, readFile(f.string()), "panel/" + f.filename().string(), scenes);
 }
 
 class InspectionTest : public InventoryTest {
@@ -80,7 +81,7 @@ class InspectionTest : public InventoryTest {
     game::MyVar::reset_fun();
     const std::string scenes = std::string(ESCAPE_SOURCE_DIR) + "/scenes";
     rt::SymbolLibrary lib;
-    rt::loadSceneText(lib, readFile(scenes + "/inventory/inventory.json"), "inventory/inventory.json", scenes);
+    platform::loadSceneText(lib, readFile(scenes + "/inventory/inventory.json"), "inventory/inventory.json", scenes);
     loadPanelScenes(lib);
     rt::loadSceneText(lib, kPanelRootScene, "panel_root.json");
     host = std::make_shared<PanelHost>(shell);
@@ -99,7 +100,7 @@ class InspectionTest : public InventoryTest {
   // The recipe clip of the open panel, or nullptr.
   rt::Clip* recipe() {
     rt::DisplayObject* r = panel().child("recipe");
-    return r ? r->asClip() : nullptr;
+    return rt::asClip(r);
   }
   rt::DisplayObject* recipeChild(const std::string& name) {
     rt::Clip* r = recipe();

@@ -158,7 +158,7 @@ TEST_F(InventoryTest, SelectingMovesTheSelectionCaptionAndLitSlot) {
   EXPECT_EQ(selected(), std::vector<int>{9});
   EXPECT_EQ(caption(), "9");
   EXPECT_EQ(litMarkers(), std::vector<int>{1});
-  EXPECT_EQ(shell.number, 9);
+  EXPECT_EQ(inventory->ans, 9);
 
   touch(md(2));
   EXPECT_EQ(selected(), std::vector<int>{2});

@@ -40,7 +40,7 @@ TEST_F(PickUpTest, TheItemGrowsFliesAndLandsInSlotZeroUnderTheLock) {
   EXPECT_NEAR(called.x, Inventory::kCentreX, 0.01);
   EXPECT_NEAR(called.scaleX, 1.5, 0.01);
   EXPECT_NEAR(drops.alpha, 0.7, 0.05);
-  EXPECT_EQ(shell.opened, 0);
+  EXPECT_EQ(inventory->zm, 0);
 
   until(650);  // the burst has bounced; the pause before the flight
   EXPECT_NEAR(drops.scaleX, 1, 0.01);
@@ -65,7 +65,7 @@ TEST_F(PickUpTest, TheItemGrowsFliesAndLandsInSlotZeroUnderTheLock) {
   until(1700);
   EXPECT_FALSE(locked());
   EXPECT_EQ(md(17).scaleX, 1);
-  EXPECT_EQ(shell.opened, 0);
+  EXPECT_EQ(inventory->zm, 0);
 }
 
 TEST_F(PickUpTest, ATouchDuringTheAnimationDoesNothing) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/launch/launcher.h"
+#include "platform/disk_files.h"
+#include "platform/user_folders.h"
 #include "runtime/services/application.h"
 #include "runtime/services/services.h"
 #include "shell/ads.h"
@@ -21,6 +23,7 @@ struct Services {
   rt::RecordingBrowser browser;
   rt::RecordingAudio audio;
   rt::ScriptedApplication app;
+  platform::DiskFiles files;
   rt::Services bundle() {
     rt::Services s;
     s.stores = &stores;
@@ -28,6 +31,7 @@ struct Services {
     s.browser = &browser;
     s.audio = &audio;
     s.app = &app;
+    s.files = &files;
     return s;
   }
 };
@@ -41,7 +45,7 @@ launch::Steps quiet() {
 
 TEST(Launcher, AStartAfterAnotherIsARestartOnTheScenesReadBefore) {
   Services services;
-  launch::Scenes scenes(game::scenesFolder());
+  launch::Scenes scenes(platform::scenesFolder());
   std::shared_ptr<const rt::SymbolLibrary> read;
   {
     launch::Launched first = launch::start(services.bundle(), scenes, quiet());
@@ -63,7 +67,7 @@ TEST(Launcher, AStartAfterAnotherIsARestartOnTheScenesReadBefore) {
 
 TEST(Launcher, ScenesACallerVariesAreNeverKept) {
   Services services;
-  launch::Scenes scenes(game::scenesFolder());
+  launch::Scenes scenes(platform::scenesFolder());
   launch::Steps varied = quiet();
   varied.tweak = [](rt::SymbolLibrary& library) {
     rt::Symbol extra;
@@ -103,7 +107,7 @@ TEST(Launcher, AFaultStopsTheStartAndLeavesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Services services;
-    launch::Scenes scenes(*c.folder ? std::filesystem::path(c.folder) : game::scenesFolder());
+    launch::Scenes scenes(*c.folder ? std::filesystem::path(c.folder) : platform::scenesFolder());
     launch::Steps steps;
     steps.tweak = c.tweak;
     bool started = false;

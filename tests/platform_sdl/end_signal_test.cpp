@@ -18,9 +18,11 @@
 #include <vector>
 
 #include "app/launch/launcher.h"
+#include "platform/disk_files.h"
 #include "platform/sdl_application.h"
 #include "platform/sdl_frontend.h"
 #include "platform/store_sqlite.h"
+#include "platform/user_folders.h"
 #include "runtime/runtime.h"
 #include "runtime/services/services.h"
 #include "shell/ads.h"
@@ -62,6 +64,8 @@ TEST(EndSignalChild, PlaysInItsWindowUntilEnded) {
   services.browser = &browser;
   services.audio = &audio;
   services.app = &app;
+  platform::DiskFiles files;
+  services.files = &files;
 
   platform::FrontendOptions options;
   options.app = &app;
@@ -69,7 +73,7 @@ TEST(EndSignalChild, PlaysInItsWindowUntilEnded) {
   options.trace = quiet;
   options.vsync = false;
   options.endOnSignals = true;
-  options.sources.scenes = game::scenesFolder();
+  options.sources.scenes = platform::scenesFolder();
   platform::SdlFrontend frontend(options);
   ASSERT_TRUE(frontend.open());
 

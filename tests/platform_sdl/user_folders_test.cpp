@@ -42,6 +42,20 @@ class EnvVar {
   bool had_ = false;
 };
 
+TEST(UserFolders, TheScenesFolderIsTheSettingOrTheSourceTreesOwn) {
+  struct Case {
+    const char* setting;
+    fs::path expected;
+  } cases[] = {
+      {"/opt/kestrel/scenes", "/opt/kestrel/scenes"},
+      {"", "scenes"},  // set but empty: as if not set
+  };
+  for (const Case& c : cases) {
+    EnvVar scenes("ESCAPE_SCENES", c.setting);
+    EXPECT_EQ(platform::scenesFolder(), c.expected) << c.setting;
+  }
+}
+
 TEST(UserFolders, OldSaveMovesOverOnceAndNewerFilesWin) {
   struct Case {
     const char* what;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/disk_files.h"
 #include "puzzles/dial_lock.h"
 #include "puzzles/dial_lock_table.h"
 #include "puzzles/fruit_offering.h"
@@ -337,8 +338,8 @@ TEST(DialLockOnItsOwn, TheTakeAwaysComeInOrderBeforeTheAnimation) {
   MyVar::reset_fun();
   const std::string scenes = std::string(ESCAPE_SOURCE_DIR) + "/scenes";
   rt::SymbolLibrary lib;
-  rt::loadSceneText(lib, sceneText("puzzles/locks.json"), "puzzles/locks.json", scenes);
-  rt::loadSceneText(lib, sceneText("ui/buttons.json"), "ui/buttons.json", scenes);
+  platform::loadSceneText(lib, sceneText("puzzles/locks.json"), "puzzles/locks.json", scenes);
+  platform::loadSceneText(lib, sceneText("ui/buttons.json"), "ui/buttons.json", scenes);
   rt::loadSceneText(lib, R"({ "symbols": { "stand": { "children": [ { "name": "dial4", "symbol": "lock_dial4" } ] } } })", "stand.json");
   RecordingHost host;
   rt::BehaviourRegistry reg;

@@ -20,7 +20,7 @@ constexpr double kOpeningMs = (game::puzzles::FinalDoor::kLastFrame - 1) * 1000.
 
 rt::Clip* door(ShellRun& run) {
   rt::DisplayObject* d = run.runtime->root()->findDeep("finaldoor");
-  return d ? d->asClip() : nullptr;
+  return rt::asClip(d);
 }
 
 // Into play with item 5 held (so the strip has an armed item), then into the observatory.

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "composition/subsystems.h"
+#include "platform/disk_files.h"
+#include "platform/user_folders.h"
 #include "runtime/scene_loader.h"
 #include "shell/game.h"
 
@@ -14,7 +16,7 @@ namespace puzzle_art {
 inline const rt::SymbolLibrary& library() {
   static const rt::SymbolLibrary lib = [] {
     game::Game game(rt::Services{}, game::installSubsystems);
-    return rt::loadScenes(game::scenesFolder(), game.behaviours());
+    return platform::loadScenes(platform::scenesFolder(), game.behaviours());
   }();
   return lib;
 }

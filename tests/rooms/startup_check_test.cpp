@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "composition/subsystems.h"
+#include "platform/disk_files.h"
+#include "platform/user_folders.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_loader.h"
 #include "shell/game.h"
@@ -11,7 +13,7 @@ namespace {
 TEST(StartUp, BrokenRoomScenesStopTheGameBeforePlay) {
   game::Game game(rt::Services{}, game::installSubsystems);
   rt::BehaviourRegistry behaviours = game.behaviours();
-  rt::SymbolLibrary library = rt::loadScenes(game::scenesFolder(), behaviours);
+  rt::SymbolLibrary library = platform::loadScenes(platform::scenesFolder(), behaviours);
   // The study's controller, drawn with one spot too few.
   rt::Symbol dor = *library.find("dor_f3");
   std::erase_if(dor.children, [](const rt::ChildSpec& c) { return c.name == "d4" || c.name == "m4"; });
@@ -30,7 +32,7 @@ TEST(StartUp, BrokenRoomScenesStopTheGameBeforePlay) {
 TEST(StartUp, TheGamesOwnScenesPassTheChecks) {
   game::Game game(rt::Services{}, game::installSubsystems);
   rt::BehaviourRegistry behaviours = game.behaviours();
-  rt::SymbolLibrary library = rt::loadScenes(game::scenesFolder(), behaviours);
+  rt::SymbolLibrary library = platform::loadScenes(platform::scenesFolder(), behaviours);
   rt::Runtime runtime(std::move(library), std::move(behaviours));
   EXPECT_NO_THROW(game.start(runtime));
   EXPECT_NE(runtime.root(), nullptr);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "platform/disk_files.h"
 #include "runtime/scene_loader.h"
 
 namespace {
@@ -22,7 +23,7 @@ rt::BehaviourRegistry doorBehaviours() {
 
 class GoodScene : public ::testing::Test {
  protected:
-  void SetUp() override { lib = rt::loadScenes(kData / "good", doorBehaviours()); }
+  void SetUp() override { lib = platform::loadScenes(kData / "good", doorBehaviours()); }
   const rt::Symbol& sym(const std::string& name) {
     const rt::Symbol* s = lib.find(name);
     if (!s) throw std::runtime_error("no symbol " + name);
@@ -230,7 +231,7 @@ TEST_P(FaultyScene, IsRefusedWithOneMessage) {
   const Fault& f = GetParam();
   rt::SymbolLibrary lib;
   try {
-    rt::loadSceneText(lib, f.text, "bad.json", kData / "good");
+    platform::loadSceneText(lib, f.text, "bad.json", kData / "good");
     rt::checkLibrary(lib, doorBehaviours());
     FAIL() << "accepted";
   } catch (const rt::SceneError& e) {
@@ -293,7 +294,7 @@ TEST(SceneLimits, DeepAndLongDataIsRefusedNamingTheFileAndSymbol) {
     rt::SymbolLibrary lib;
     std::string message;
     try {
-      rt::loadSceneText(lib, c.text, "bad.json", kData / "good");
+      platform::loadSceneText(lib, c.text, "bad.json", kData / "good");
       rt::checkLibrary(lib, {});
     } catch (const rt::SceneError& e) {
       message = e.what();
@@ -318,7 +319,7 @@ class SceneFolder : public ::testing::Test {
   }
   std::string loadError() {
     try {
-      rt::loadScenes(dir / "scenes", doorBehaviours());
+      platform::loadScenes(dir / "scenes", doorBehaviours());
     } catch (const rt::SceneError& e) {
       return e.what();
     }
@@ -393,7 +394,7 @@ TEST_F(SceneFolder, AChildThatMustRunABehaviourIsRefusedWithoutIt) {
   auto error = [&](const std::string& introText) {
     write("screens/intro.json", introText);
     try {
-      rt::loadScenes(dir / "scenes", reg);
+      platform::loadScenes(dir / "scenes", reg);
     } catch (const rt::SceneError& e) {
       return std::string(e.what());
     }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "composition/subsystems.h"
+#include "platform/disk_files.h"
 #include "platform/late_host.h"
 #include "platform/local_ads.h"
+#include "platform/user_folders.h"
 #include "tests/shell/shell_run.h"
 
 namespace {

@@ -54,7 +54,7 @@ void playIntoTheLibrary(ShellRun& run) {
   a.timeCnt = 123.5;
   a.min = "00";
   a.sec = "10";
-  a.ans = 5;
+  a.context().inventory->ans = 5;
   run.press("downclip.dor.d3");
   ASSERT_EQ(MyVar::TopCount, 3);
 }
@@ -114,7 +114,7 @@ TEST(SaveRecord, AWholeRecordComesBackThroughTheStoreOnDiskInANewProcess) {
   EXPECT_EQ(b.timeCnt, 123.5);
   EXPECT_EQ(b.min, "00");
   EXPECT_EQ(b.sec, "10");
-  EXPECT_EQ(b.ans, 5);
+  EXPECT_EQ(b.context().inventory->ans, 5);
   EXPECT_FALSE(b.gameStatus);
   EXPECT_FALSE(traced(run, "save record")) << "a whole record is read without a word";
   // The open spot is open again, with the down button and without the arrows.
@@ -174,7 +174,7 @@ TEST(SaveRecord, ADamagedRecordContinuesIntoAGameThatPlays) {
        }},
       {"a clock text that is not the clock's", {{"min", std::string("1e9")}, {"sec", std::string("75")}}, "sec",
        [](ShellRun& r) { EXPECT_EQ(r.shell().min + r.shell().sec, ""); }},
-      {"a pressed item out of range", {{"ans", std::int32_t{500}}}, "ans", [](ShellRun& r) { EXPECT_EQ(r.shell().ans, 0); }},
+      {"a pressed item out of range", {{"ans", std::int32_t{500}}}, "ans", [](ShellRun& r) { EXPECT_EQ(r.shell().context().inventory->ans, 0); }},
       {"a pick-up flag as a number, its item held", {{"stone_taken", std::int32_t{1}}}, "item 1 is in the inventory",
        [](ShellRun&) { EXPECT_TRUE(MyVar::stone_taken); }},
       {"a use flag as a number", {{"pipe_hitted", std::int32_t{1}}}, "pipe_hitted",
@@ -183,7 +183,7 @@ TEST(SaveRecord, ADamagedRecordContinuesIntoAGameThatPlays) {
        [](ShellRun&) { EXPECT_FALSE(MyVar::pipe_hitted); }},
       {"live references in any form",
        {{"anothermov", StoreList{std::int32_t{1}, StoreList{true}}}, {"gid", std::int32_t{77}}, {"ZoomClip", 2.5}},
-       nullptr, [](ShellRun& r) { EXPECT_EQ(r.shell().anothermov.get(), nullptr); }},
+       nullptr, [](ShellRun& r) { EXPECT_EQ(r.shell().context().inventory->anothermov.get(), nullptr); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -11,6 +11,8 @@
 
 #include "app/launch/launcher.h"
 #include "platform/late_host.h"
+#include "platform/disk_files.h"
+#include "platform/user_folders.h"
 #include "runtime/runtime.h"
 #include "runtime/services/services.h"
 #include "shell/ads.h"
@@ -90,6 +92,7 @@ class InventoryStandIn : public game::InventoryPort {
   void layoutInventory() override { onLayout ? onLayout() : real_->layoutInventory(); }
   void resetInventory() override { real_->resetInventory(); }
   void panMdFun() override { real_->panMdFun(); }
+  game::Record recordPart() override { return real_->recordPart(); }
   const std::vector<Item>& items() const override { return real_->items(); }
 
  private:
@@ -150,6 +153,7 @@ class ShellRun {
     s.browser = &browser;
     s.audio = &audio;
     s.app = &app;
+    s.files = &files;
     s.ads = advertService ? advertService : &ads;
     return s;
   }
@@ -202,9 +206,10 @@ class ShellRun {
   rt::RecordingBrowser browser;
   LoopAudio audio;
   rt::ScriptedApplication app;
+  platform::DiskFiles files;
   NotingAds ads;
   std::vector<std::string> traces;
-  launch::Scenes scenes{game::scenesFolder()};  // read once, for every launch of the run
+  launch::Scenes scenes{platform::scenesFolder()};  // read once, for every launch of the run
   std::unique_ptr<game::Game> game;
   std::unique_ptr<rt::Runtime> runtime;  // last: it goes first
 

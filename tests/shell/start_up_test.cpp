@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "composition/subsystems.h"
+#include "platform/disk_files.h"
+#include "platform/user_folders.h"
 #include "shell/menus.h"
 #include "tests/shell/shell_run.h"
 
@@ -235,7 +237,7 @@ namespace {
 TEST(StartUp, WithoutAnyOutsideServiceTheScreensStillFollowEachOther) {
   game::Game bare{rt::Services{}, game::installSubsystems};
   rt::BehaviourRegistry behaviours = bare.behaviours();
-  auto runtime = std::make_unique<rt::Runtime>(rt::loadScenes(game::scenesFolder(), behaviours), behaviours);
+  auto runtime = std::make_unique<rt::Runtime>(platform::loadScenes(platform::scenesFolder(), behaviours), behaviours);
   std::vector<std::string> traces;
   runtime->setTraceSink([&](const std::string& l) { traces.push_back(l); });
   bare.start(*runtime);
@@ -280,7 +282,7 @@ TEST(StartUp, AGameWithAPortUnsetRefusesToStartNamingIt) {
                            c.unset(context.ports);
                          }};
     rt::BehaviourRegistry behaviours = forgetful.behaviours();
-    rt::Runtime runtime(rt::loadScenes(game::scenesFolder(), behaviours), behaviours);
+    rt::Runtime runtime(platform::loadScenes(platform::scenesFolder(), behaviours), behaviours);
     try {
       forgetful.start(runtime);
       ADD_FAILURE() << "started without " << c.named.front();
@@ -290,6 +292,18 @@ TEST(StartUp, AGameWithAPortUnsetRefusesToStartNamingIt) {
       for (const std::string& name : c.notNamed) EXPECT_EQ(message.find(name), std::string::npos) << message;
     }
     EXPECT_EQ(runtime.root(), nullptr) << "no screen is built for a game that cannot run";
+  }
+}
+
+// The scene folder is read through the services' files: a game given none is refused at once,
+// naming what it lacks, rather than starting with no scenes.
+TEST(StartUp, AGameWithNoFilesToReadTheScenesFromIsAClearError) {
+  game::Game bare{rt::Services{}, game::installSubsystems};
+  try {
+    bare.buildRuntime(platform::scenesFolder());
+    FAIL() << "built without files";
+  } catch (const rt::SceneError& e) {
+    EXPECT_EQ(std::string(e.what()), "scenes: no files to read the scenes from");
   }
 }
 

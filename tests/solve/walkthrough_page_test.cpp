@@ -13,6 +13,7 @@
 #include "app/solve/solver.h"
 #include "app/solve/walkthrough_page.h"
 #include "platform/browser_sdl.h"
+#include "platform/disk_files.h"
 #include "services/walkthrough.h"
 
 namespace {
@@ -91,7 +92,7 @@ TEST(WalkthroughPage, TheBuiltPageHoldsEveryStepOfTheSolutionInOrderEachWithItsP
 
   // The game's table beside it: one line a step, each needing something a game can hold.
   std::string error;
-  const auto table = game::services::WalkthroughTable::read(folder / "steps.txt", &error);
+  const auto table = game::services::WalkthroughTable::read(platform::DiskFiles{}, folder / "steps.txt", &error);
   ASSERT_TRUE(table) << error;
   ASSERT_EQ(table->steps().size(), steps.size());
   for (const auto& s : table->steps()) EXPECT_FALSE(s.needs.empty()) << "step " << s.number;
@@ -99,7 +100,7 @@ TEST(WalkthroughPage, TheBuiltPageHoldsEveryStepOfTheSolutionInOrderEachWithItsP
 
 TEST(WalkthroughPage, TheWalkButtonOfAGameContinuedFromAMidGameSaveOpensThePageAtItsStep) {
   ASSERT_EQ(solution().outcome, solve::SolveResult::Outcome::Solved) << solution().message;
-  const auto table = game::services::WalkthroughTable::read(pages() / "walkthrough" / "steps.txt");
+  const auto table = game::services::WalkthroughTable::read(platform::DiskFiles{}, pages() / "walkthrough" / "steps.txt");
   ASSERT_TRUE(table);
   // A step about half way whose next step brings something new.
   const auto& rows = table->steps();
