@@ -25,14 +25,7 @@ struct Services {
   rt::ScriptedApplication app;
   platform::DiskFiles files;
   rt::Services bundle() {
-    rt::Services s;
-    s.stores = &stores;
-    s.network = &network;
-    s.browser = &browser;
-    s.audio = &audio;
-    s.app = &app;
-    s.files = &files;
-    return s;
+    return {.stores = &stores, .network = &network, .browser = &browser, .audio = &audio, .app = &app, .files = &files};
   }
 };
 

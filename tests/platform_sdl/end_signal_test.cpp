@@ -58,14 +58,9 @@ TEST(EndSignalChild, PlaysInItsWindowUntilEnded) {
   rt::RecordingBrowser browser;
   rt::RecordingAudio audio;
   platform::SqliteStoreFactory stores(folder, quiet);
-  rt::Services services;
-  services.stores = &stores;
-  services.network = &network;
-  services.browser = &browser;
-  services.audio = &audio;
-  services.app = &app;
   platform::DiskFiles files;
-  services.files = &files;
+  const rt::Services services{
+      .stores = &stores, .network = &network, .browser = &browser, .audio = &audio, .app = &app, .files = &files};
 
   platform::FrontendOptions options;
   options.app = &app;

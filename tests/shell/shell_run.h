@@ -147,15 +147,8 @@ class ShellRun {
   }
 
   rt::Services services() {
-    rt::Services s;
-    s.stores = &stores;
-    s.network = &network;
-    s.browser = &browser;
-    s.audio = &audio;
-    s.app = &app;
-    s.files = &files;
-    s.ads = advertService ? advertService : &ads;
-    return s;
+    return {.stores = &stores, .network = &network, .browser = &browser, .ads = advertService ? advertService : &ads,
+            .audio = &audio, .app = &app, .files = &files};
   }
 
   game::Ads& shell() { return *dynamic_cast<game::Ads*>(runtime->root()); }
