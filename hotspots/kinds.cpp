@@ -247,7 +247,11 @@ Passage::Passage(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& h
   addFrameScript(1, [this] {
     stop();
     const HotspotRow* r = row();
-    if (r && host_.flag(r->flag)) gotoAndStop(kEnd);
+    if (!r) return;
+    if (host_.flag(r->flag)) return gotoAndStop(kEnd);
+    // The bolt that opens the way is drawn in a close-up of this same room, which shuts by itself:
+    // the way opens before the player's eyes then, not only on the next visit.
+    if (!watching_) watching_ = on(rt::EventType::EnterFrame, [this](rt::Event&) { watchFlag(); });
   });
   const int end = symbol.frameOf(kEnd);
   if (end > 1) {
@@ -256,6 +260,16 @@ Passage::Passage(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& h
       arm("but", rt::EventType::Tap, [this] { but_fun(); });
     });
   }
+}
+
+void Passage::watchFlag() {
+  const HotspotRow* r = row();
+  if (!r || !host_.flag(r->flag)) return;
+  off(rt::EventType::EnterFrame, watching_);
+  watching_ = 0;
+  alpha = 0;
+  gotoAndStop(kEnd);
+  if (rt::Runtime* game = runtime()) game->tweens().to(*this, 1.2, rt::TweenTo{}.fade(1));
 }
 
 // Straight into the study: the selection, the open spot and its number stay as they are.

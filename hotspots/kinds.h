@@ -91,6 +91,10 @@ class Passage : public Hotspot {
  public:
   Passage(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& host);
   void but_fun();
+
+ private:
+  void watchFlag();  // shown while its flag is still unset: opens, fading in, the moment it is set
+  rt::ListenerId watching_ = 0;
 };
 
 class ClueMarker : public Hotspot {
