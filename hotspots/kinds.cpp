@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hotspots/answer.h"
+#include "inventory/item_table.h"
 #include "runtime/button.h"
 #include "runtime/runtime.h"
 
@@ -203,9 +204,37 @@ PickUp::PickUp(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& hos
 
 PickUpPicture::PickUpPicture(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& host)
     : Hotspot(runtime, symbol, host) {
+  answerWhatItMarks();
   addFrameScript(1, [this] {
     stop();
     if (const HotspotRow* r = row()) hide("pt1", r->hide1);
+  });
+}
+
+namespace {
+// What a floor marker stands for, as its flags are now.
+std::string markLine(const HotspotRow& r, const std::function<bool(std::string_view)>& flag) {
+  std::string waiting, found;
+  for (std::string_view taken : {r.hide1, r.hide2}) {
+    const inv::Item* item = taken.empty() ? nullptr : inv::itemByFlag(taken);
+    if (!item) continue;
+    std::string& list = flag(taken) ? found : waiting;
+    list += (list.empty() ? "the " : " and the ") + std::string(item->caption);
+  }
+  std::string line;
+  if (r.kind == Kind::Display)
+    line = flag(r.flag) ? "The candle burns: that step is done." : "This candle lights once a step here is done.";
+  if (!waiting.empty()) line += (line.empty() ? "" : " ") + std::string("The outline marks ") + waiting + ", still to be found.";
+  if (!found.empty()) line += (line.empty() ? "" : " ") + std::string("Found: ") + found + ".";
+  return line;
+}
+}  // namespace
+
+void Hotspot::answerWhatItMarks() {
+  on(rt::EventType::Tap, [this](rt::Event&) {
+    const HotspotRow* r = row();
+    if (!r || !parent()) return;
+    say(*parent(), markLine(*r, [this](std::string_view f) { return host_.flag(f); }));
   });
 }
 
@@ -213,6 +242,7 @@ PickUpPicture::PickUpPicture(rt::Runtime& runtime, const rt::Symbol& symbol, Hot
 
 StateDisplay::StateDisplay(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& host)
     : Hotspot(runtime, symbol, host) {
+  answerWhatItMarks();
   addFrameScript(1, [this] {
     stop();
     const HotspotRow* r = row();

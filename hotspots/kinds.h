@@ -41,6 +41,9 @@ class Hotspot : public rt::Clip {
   // Retire the row's spot in the controller, the parent's parent.
   void retireSpot();
   rt::DisplayObject* controller() const;
+  // A floor marker (display or picture) answers a tap with what it marks, in the room's answer
+  // strip; it changes nothing and keeps no button look.
+  void answerWhatItMarks();
 
   HotspotsHost& host_;
 
