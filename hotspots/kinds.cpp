@@ -151,8 +151,12 @@ void UseItemTarget::unlockFrame() {
   if (!r) return;
   if (r->variant == Variant::ClosesSpot) {
     rt::DisplayObject* dor = controller();
-    host_.arrSpliceFun(dor, r->retire);
-    host_.endFun(dor);  // takes this clip off the stage with its close-up view
+    HotspotsHost& host = host_;
+    host.arrSpliceFun(dor, r->retire);
+    host.endFun(dor);  // takes this clip off the stage with its close-up view: no member from here
+    rt::Clip* root = host.root();
+    rt::DisplayObject* room = root ? root->child("room") : nullptr;
+    if (!r->afterwards.empty() && room) say(*room, r->afterwards);
   }
 }
 
