@@ -318,6 +318,28 @@ ClueMarker::ClueMarker(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsH
   });
 }
 
+// ---- scenery --------------------------------------------------------------------------------
+
+std::string_view Remark::wordsFor(std::string_view name) {
+  static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
+      {"hall_door", "The tower's front door is barred from outside. The way out lies higher up."},
+  };
+  for (const auto& [who, words] : kWords)
+    if (who == name) return words;
+  return {};
+}
+
+Remark::Remark(rt::Runtime& runtime, const rt::Symbol& symbol) : rt::Clip(runtime, symbol) {
+  on(rt::EventType::Tap, [this](rt::Event&) {
+    const std::string_view words = wordsFor(name);
+    if (words.empty()) {
+      if (rt::Runtime* r = this->runtime()) r->trace("'" + name + "': a remark with no words");
+      return;
+    }
+    if (parent()) say(*parent(), words);
+  });
+}
+
 // ---- registry ------------------------------------------------------------------------------
 
 void addHotspotBehaviours(rt::BehaviourRegistry& registry, std::shared_ptr<HotspotsHost> host) {
@@ -338,6 +360,9 @@ void addHotspotBehaviours(rt::BehaviourRegistry& registry, std::shared_ptr<Hotsp
   add(Kind::Picture, made.template operator()<PickUpPicture>());
   add(Kind::Passage, made.template operator()<Passage>());
   add(Kind::Clue, made.template operator()<ClueMarker>());
+  registry.add("Remark", rt::Behaviour{[](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
+                 return std::make_shared<Remark>(runtime, symbol);
+               }, {}});
 }
 
 }  // namespace game::hotspots

@@ -105,6 +105,14 @@ class ClueMarker : public Hotspot {
   ClueMarker(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& host);
 };
 
+// Room scenery that plays no part but looks as if it might: a tap gets a line in the room's
+// answer strip, and nothing else happens. Its words are looked up by its instance name.
+class Remark : public rt::Clip {
+ public:
+  Remark(rt::Runtime& runtime, const rt::Symbol& symbol);
+  static std::string_view wordsFor(std::string_view name);  // empty for a name without words
+};
+
 // Registers every kind's class under its behaviour name, with the children it always needs.
 void addHotspotBehaviours(rt::BehaviourRegistry& registry, std::shared_ptr<HotspotsHost> host);
 
