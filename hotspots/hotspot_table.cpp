@@ -45,6 +45,11 @@ constexpr HotspotRow needs(HotspotRow r, std::string_view words) {
   return r;
 }
 
+constexpr HotspotRow afterwards(HotspotRow r, std::string_view words) {
+  r.afterwards = words;
+  return r;
+}
+
 constexpr HotspotRow opener(std::string_view flag, int unlock, int reward, std::string_view taken, int retire) {
   HotspotRow r = base(flag, unlock ? Kind::AnimatedOpener : Kind::InstantOpener, flag);
   r.reward = reward;
@@ -133,10 +138,12 @@ const std::array kRows{
           "The lid is stuck fast. It wants levering up."),
     needs(variant(useItem("vall2_hitted", 37, 0, {}, 0, 14), Variant::NoReward),
           "An empty bracket, long and straight, beside the strings."),
-    needs(variant(useItem("tools_hitted", 27, 0, {}, 1, 9), Variant::ClosesSpot),
-          "A big bolt holds the bookshelf to the wall."),
-    needs(variant(useItem("gold_hitted", 72, 0, {}, 3, 7), Variant::ClosesSpot),
-          "A hollow in the anvil's face, the shape of a bar."),
+    afterwards(needs(variant(useItem("tools_hitted", 27, 0, {}, 1, 9), Variant::ClosesSpot),
+                     "A big bolt holds the bookshelf to the wall."),
+               "The bookshelf swings aside: a stairway leads up to the study."),
+    afterwards(needs(variant(useItem("gold_hitted", 72, 0, {}, 3, 7), Variant::ClosesSpot),
+                     "A hollow in the anvil's face, the shape of a bar."),
+               "Far off, a heavy bolt slides back: the observatory's great door is free."),
     // Openers: no item needed.
     opener("open1", 5, 1, "stone_taken", 7),
     opener("open3", 7, 14, "rolar_taken", 0),

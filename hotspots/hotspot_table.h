@@ -58,6 +58,9 @@ struct HotspotRow {
   // Use-item targets: what a player is told on a tap with nothing selected, in words that point at
   // the kind of thing wanted without naming the item.
   std::string_view needs;
+  // Targets that shut their own close-up: what the player is told in the room once it has shut,
+  // where the step's effect lies out of sight.
+  std::string_view afterwards;
 };
 
 // Every row, in the order of the tables they come from.

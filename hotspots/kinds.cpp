@@ -5,6 +5,7 @@
 #include <string>
 
 #include "inventory/answer.h"
+#include "inventory/item_table.h"
 #include "runtime/button.h"
 #include "runtime/runtime.h"
 
@@ -150,8 +151,12 @@ void UseItemTarget::unlockFrame() {
   if (!r) return;
   if (r->variant == Variant::ClosesSpot) {
     rt::DisplayObject* dor = controller();
-    host_.arrSpliceFun(dor, r->retire);
-    host_.endFun(dor);  // takes this clip off the stage with its close-up view
+    HotspotsHost& host = host_;
+    host.arrSpliceFun(dor, r->retire);
+    host.endFun(dor);  // takes this clip off the stage with its close-up view: no member from here
+    rt::Clip* root = host.root();
+    rt::DisplayObject* room = root ? root->child("room") : nullptr;
+    if (!r->afterwards.empty() && room) inv::say(*room, r->afterwards);
   }
 }
 
@@ -203,9 +208,37 @@ PickUp::PickUp(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& hos
 
 PickUpPicture::PickUpPicture(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& host)
     : Hotspot(runtime, symbol, host) {
+  answerWhatItMarks();
   addFrameScript(1, [this] {
     stop();
     if (const HotspotRow* r = row()) hide("pt1", r->hide1);
+  });
+}
+
+namespace {
+// What a floor marker stands for, as its flags are now.
+std::string markLine(const HotspotRow& r, const std::function<bool(std::string_view)>& flag) {
+  std::string waiting, found;
+  for (std::string_view taken : {r.hide1, r.hide2}) {
+    const inv::Item* item = taken.empty() ? nullptr : inv::itemByFlag(taken);
+    if (!item) continue;
+    std::string& list = flag(taken) ? found : waiting;
+    list += (list.empty() ? "the " : " and the ") + std::string(item->caption);
+  }
+  std::string line;
+  if (r.kind == Kind::Display)
+    line = flag(r.flag) ? "The candle burns: that step is done." : "This candle lights once a step here is done.";
+  if (!waiting.empty()) line += (line.empty() ? "" : " ") + std::string("The outline marks ") + waiting + ", still to be found.";
+  if (!found.empty()) line += (line.empty() ? "" : " ") + std::string("Found: ") + found + ".";
+  return line;
+}
+}  // namespace
+
+void Hotspot::answerWhatItMarks() {
+  on(rt::EventType::Tap, [this](rt::Event&) {
+    const HotspotRow* r = row();
+    if (!r || !parent()) return;
+    inv::say(*parent(), markLine(*r, [this](std::string_view f) { return host_.flag(f); }));
   });
 }
 
@@ -213,6 +246,7 @@ PickUpPicture::PickUpPicture(rt::Runtime& runtime, const rt::Symbol& symbol, Hot
 
 StateDisplay::StateDisplay(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& host)
     : Hotspot(runtime, symbol, host) {
+  answerWhatItMarks();
   addFrameScript(1, [this] {
     stop();
     const HotspotRow* r = row();
@@ -247,7 +281,11 @@ Passage::Passage(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& h
   addFrameScript(1, [this] {
     stop();
     const HotspotRow* r = row();
-    if (r && host_.flag(r->flag)) gotoAndStop(kEnd);
+    if (!r) return;
+    if (host_.flag(r->flag)) return gotoAndStop(kEnd);
+    // The bolt that opens the way is drawn in a close-up of this same room, which shuts by itself:
+    // the way opens before the player's eyes then, not only on the next visit.
+    if (!watching_) watching_ = on(rt::EventType::EnterFrame, [this](rt::Event&) { watchFlag(); });
   });
   const int end = symbol.frameOf(kEnd);
   if (end > 1) {
@@ -256,6 +294,16 @@ Passage::Passage(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& h
       arm("but", rt::EventType::Tap, [this] { but_fun(); });
     });
   }
+}
+
+void Passage::watchFlag() {
+  const HotspotRow* r = row();
+  if (!r || !host_.flag(r->flag)) return;
+  off(rt::EventType::EnterFrame, watching_);
+  watching_ = 0;
+  alpha = 0;
+  gotoAndStop(kEnd);
+  if (rt::Runtime* game = runtime()) game->tweens().to(*this, 1.2, rt::TweenTo{}.fade(1));
 }
 
 // Straight into the study: the selection, the open spot and its number stay as they are.
@@ -267,6 +315,28 @@ ClueMarker::ClueMarker(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsH
     : Hotspot(runtime, symbol, host) {
   addFrameScript(1, [this] {
     if (const HotspotRow* r = row()) host_.setFlag(r->flag);
+  });
+}
+
+// ---- scenery --------------------------------------------------------------------------------
+
+std::string_view Remark::wordsFor(std::string_view name) {
+  static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
+      {"hall_door", "The tower's front door is barred from outside. The way out lies higher up."},
+  };
+  for (const auto& [who, words] : kWords)
+    if (who == name) return words;
+  return {};
+}
+
+Remark::Remark(rt::Runtime& runtime, const rt::Symbol& symbol) : rt::Clip(runtime, symbol) {
+  on(rt::EventType::Tap, [this](rt::Event&) {
+    const std::string_view words = wordsFor(name);
+    if (words.empty()) {
+      if (rt::Runtime* r = this->runtime()) r->trace("'" + name + "': a remark with no words");
+      return;
+    }
+    if (parent()) inv::say(*parent(), words);
   });
 }
 
@@ -290,6 +360,9 @@ void addHotspotBehaviours(rt::BehaviourRegistry& registry, std::shared_ptr<Hotsp
   add(Kind::Picture, made.template operator()<PickUpPicture>());
   add(Kind::Passage, made.template operator()<Passage>());
   add(Kind::Clue, made.template operator()<ClueMarker>());
+  registry.add("Remark", rt::Behaviour{[](rt::Runtime& runtime, const rt::Symbol& symbol) -> std::shared_ptr<rt::Clip> {
+                 return std::make_shared<Remark>(runtime, symbol);
+               }, {}});
 }
 
 }  // namespace game::hotspots

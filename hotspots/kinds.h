@@ -41,6 +41,9 @@ class Hotspot : public rt::Clip {
   // Retire the row's spot in the controller, the parent's parent.
   void retireSpot();
   rt::DisplayObject* controller() const;
+  // A floor marker (display or picture) answers a tap with what it marks, in the room's answer
+  // strip; it changes nothing and keeps no button look.
+  void answerWhatItMarks();
 
   HotspotsHost& host_;
 
@@ -91,11 +94,23 @@ class Passage : public Hotspot {
  public:
   Passage(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& host);
   void but_fun();
+
+ private:
+  void watchFlag();  // shown while its flag is still unset: opens, fading in, the moment it is set
+  rt::ListenerId watching_ = 0;
 };
 
 class ClueMarker : public Hotspot {
  public:
   ClueMarker(rt::Runtime& runtime, const rt::Symbol& symbol, HotspotsHost& host);
+};
+
+// Room scenery that plays no part but looks as if it might: a tap gets a line in the room's
+// answer strip, and nothing else happens. Its words are looked up by its instance name.
+class Remark : public rt::Clip {
+ public:
+  Remark(rt::Runtime& runtime, const rt::Symbol& symbol);
+  static std::string_view wordsFor(std::string_view name);  // empty for a name without words
 };
 
 // Registers every kind's class under its behaviour name, with the children it always needs.

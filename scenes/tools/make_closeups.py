@@ -495,8 +495,12 @@ def use_target(name, row, room):
         children.append(c)
     # The outline of the item it takes, touchable: the target.
     mc = {"name": row["target"], "x": 0, "y": 0, "frames": [1, 1],
-          "art": [rect(0, 0, PLATE, PLATE, "#ffffff00", radius=14, stroke=GOLD, strokeWidth=4),
+          "art": [{"svg": "art/halo.svg", "box": [-14, -14, PLATE + 28, PLATE + 28], "opacity": 0.7},
+                  rect(0, 0, PLATE, PLATE, "#ffffff00", radius=14, stroke=GOLD, strokeWidth=4),
                   *ghost(n, 18, 18, PLATE - 36, outline, 0.9)]}
+    if reward:
+        # The door beside the plate opens only through it: a tap on the door answers as the plate does.
+        mc["hit"] = [0, 0, COMP[0] + COMP[2], PLATE]
     children.append(mc)
     # The used item comes down into its place, then stays there.
     # It arrives large, as if held up to the plate, and settles into the outline.

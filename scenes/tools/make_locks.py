@@ -400,7 +400,7 @@ def offering_place(glyph, colour):
     """A place on the bowl's rim: its offering's outline while empty (1), the offering in it (2)."""
     return {"frames": 2, "autoplay": False, "art": [
         ellipse(0, 0, 40, 40, "#1a1208", stroke="#f4cc48", strokeWidth=2, frames=[1, 2]),
-        icon(glyph, [6, 6, 28, 28], "#f4e6c0", opacity=0.35, frames=[1, 1]),
+        icon(glyph, [6, 6, 28, 28], "#f4e6c0", opacity=0.75, frames=[1, 1]),
         icon(glyph, [5, 5, 30, 30], colour, frames=[2, 2])]}
 
 

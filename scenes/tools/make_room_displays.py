@@ -3,10 +3,11 @@
 of each room, and places them in scenes/rooms/<room>.json.
 
 A display is a candle stand on the floor beside a low wooden tray: the candle is dark until the
-interaction it follows has happened and burns from then on; a reward still waiting in a close-up
-rests on the tray (pt1, pt2) and is gone once taken, which leaves the tray empty, as the room looks
-without it. A pick-up picture is the tray with its item alone. So nothing in a room looks like a
-lock to open or a second copy of an object of the room.
+interaction it follows has happened and burns from then on; a reward still to be found in one of the
+room's close-ups is marked on the tray by its outline on a dark token (pt1, pt2), and once taken the
+token is gone and the item itself stands there with a green tick, a trophy of the step. A pick-up
+picture is the tray with its item's token alone. So nothing in a room looks like an item lying
+ready to pick up, a lock to open or a second copy of an object of the room.
 
 Only those symbol blocks of scenes/hotspots/<room>.json are written, in place: every other symbol
 of those files is left as it stands, byte for byte. Instance names, frame counts, labels and the
@@ -110,6 +111,30 @@ def resting(pic, x, size):
             "x": x, "y": 48 - size}
 
 
+def waiting(pic, x, size):
+    """An item still to be found in one of the room's close-ups: its outline, pale on a dark
+    token standing on the tray, as the targets show what they take. Nothing to pick up here."""
+    pad = size * 0.16
+    ghost = dict(picture(pic, [pad, pad, size - 2 * pad, size - 2 * pad]), opacity=0.45)
+    if "icon" in ghost and ":" not in ghost["icon"]:
+        ghost.update(fill="#f4e6c0", opacity=0.85)
+    return {"art": [{"rect": [-5, -5, size + 10, size + 10], "fill": "#1a1208", "radius": 8, "stroke": "#f4e6c0",
+                     "strokeWidth": 1.5},
+                    ghost],
+            "x": x, "y": 46 - size}
+
+
+def trophy(pic, x, size, span):
+    """The item found: set on the tray in its own colours, with a green tick. It lies under the
+    waiting token, which hides it until the item has been taken."""
+    y = 48 - size
+    return [frames(p, *span) for p in (
+        {"ellipse": [x + size * 0.12, y + size - 5, size * 0.76, 6], "fill": "#00000040"},
+        picture(pic, [x, y, size, size]),
+        {"ellipse": [x + size - 12, y - 3, 16, 16], "fill": "#2e9a4e", "stroke": "#0e3a1a", "strokeWidth": 1.5},
+        {"icon": "check-mark", "box": [x + size - 9, y, 10, 10], "fill": "#ffffff"})]
+
+
 # ---- the symbols -------------------------------------------------------------------------------
 
 def display(room, name, old, pictures):
@@ -137,10 +162,16 @@ def display(room, name, old, pictures):
         if not two and c["name"] == "pt2":
             x = 35
         child = {"name": c["name"]}
-        child.update(resting(pictures[c["name"]], x, size))
+        child.update(waiting(pictures[c["name"]], x, size))
+        span = c.get("frames", [1, n])
         if "frames" in c:
             child["frames"] = c["frames"]
         children.append(child)
+        art += trophy(pictures[c["name"]], x, size, span)
+        if span[0] > 1:
+            # Before the step that brings it out, its outline waits on the tray all the same.
+            art += [frames(dict(p, **offset(p, x, 46 - size)), 1, span[0] - 1)
+                    for p in waiting(pictures[c["name"]], x, size)["art"]]
     out = {k: old[k] for k in ("frames", "labels", "behaviour", "autoplay") if k in old}
     out["art"] = art
     out["children"] = children
@@ -151,10 +182,18 @@ def pick_up_picture(room, old, pictures):
     out = {k: old[k] for k in ("frames", "labels", "behaviour", "autoplay") if k in old}
     out["art"] = [shadow(50)] + tray(room, 0, 50)
     child = {"name": "pt1"}
-    child.update(resting(pictures["pt1"], 5, 40))
+    child.update(waiting(pictures["pt1"], 5, 40))
     child["frames"] = old["children"][0].get("frames", [1, 1])
+    out["art"] += trophy(pictures["pt1"], 5, 40, child["frames"])
     out["children"] = [child]
     return out
+
+
+def offset(piece, dx, dy):
+    """The box of an art piece moved by (dx, dy): a child's art drawn in its parent's units."""
+    key = "ellipse" if "ellipse" in piece else "rect" if "rect" in piece else "box"
+    x, y, w, h = piece[key]
+    return {key: [x + dx, y + dy, w, h]}
 
 
 # ---- writing in place -----------------------------------------------------------------------------

@@ -57,11 +57,16 @@ TEST(HotspotArt, ItemPicturesStandOutFromTheirTiles) {
   EXPECT_GE(tiles, 40);  // the rewards and the pick-ups of the close-ups
 }
 
-// In the room views a reward still waiting rests in the room as the item itself: its own picture,
-// no tile, no frame, nothing that looks like a control.
-TEST(HotspotArt, TheRoomsShowEachWaitingRewardAsTheItemItself) {
+// In the room views an item still to be found in a close-up is marked, not shown: its outline
+// faint on a dark token, nothing that could be mistaken for the item lying there to pick up. Under
+// the token the display keeps the item itself with a tick, seen once it has been taken.
+TEST(HotspotArt, TheRoomsMarkEachWaitingRewardByItsOutlineAndEachTakenOneWithATick) {
   game::Game game(rt::Services{}, game::installSubsystems);
   const rt::SymbolLibrary lib = platform::loadScenes(platform::scenesFolder(), game.behaviours());
+  auto pictureOf = [&lib](rt::ArtId id) -> std::string {
+    const rt::ArtSpec& a = lib.art(id);
+    return a.kind == rt::ArtSpec::Kind::Icon ? a.icon : a.kind == rt::ArtSpec::Kind::Svg ? a.file : "";
+  };
   int pictures = 0;
   for (const game::hotspots::HotspotRow& row : game::hotspots::hotspotRows()) {
     const std::string name = "hs_" + std::string(row.name);
@@ -72,18 +77,34 @@ TEST(HotspotArt, TheRoomsShowEachWaitingRewardAsTheItemItself) {
       if (hiddenBy.empty()) continue;
       const inv::Item* item = inv::itemByFlag(hiddenBy);
       ASSERT_NE(item, nullptr) << name << ": " << hiddenBy;
+      const std::string picture(item->picture);
       const rt::ChildSpec* c = nullptr;
       for (const rt::ChildSpec& k : symbol->children)
         if (k.name == child) c = &k;
       ASSERT_NE(c, nullptr) << name << " has no " << child;
+      SCOPED_TRACE(name + "." + child);
+      // The token: the item's picture, faint, over a dark backing.
       std::vector<std::string> shown;
+      bool faint = true, backed = false;
       for (rt::ArtId id : lib.find(c->symbol)->art[0]) {
         const rt::ArtSpec& a = lib.art(id);
-        if (a.kind == rt::ArtSpec::Kind::Icon) shown.push_back(a.icon);
-        if (a.kind == rt::ArtSpec::Kind::Svg) shown.push_back(a.file);
-        EXPECT_NE(a.kind, rt::ArtSpec::Kind::Rect) << name << "." << child << " stands on a tile";
+        if (a.kind == rt::ArtSpec::Kind::Rect) backed = true;
+        if (pictureOf(id).empty()) continue;
+        shown.push_back(pictureOf(id));
+        faint = faint && a.opacity < 0.9;
       }
-      EXPECT_EQ(shown, std::vector<std::string>{std::string(item->picture)}) << name << "." << child;
+      EXPECT_EQ(shown, std::vector<std::string>{picture});
+      EXPECT_TRUE(faint) << "the waiting item is drawn whole, as if it lay there";
+      EXPECT_TRUE(backed) << "the outline stands on nothing";
+      // Under it, on every frame the token is on: the item whole, and the tick.
+      for (int f = c->firstFrame; f <= c->lastFrame; ++f) {
+        bool whole = false, tick = false;
+        for (rt::ArtId id : symbol->art[static_cast<size_t>(f - 1)]) {
+          whole = whole || (pictureOf(id) == picture && lib.art(id).opacity >= 0.99);
+          tick = tick || pictureOf(id) == "check-mark";
+        }
+        EXPECT_TRUE(whole && tick) << "frame " << f << " shows no found item with its tick";
+      }
       ++pictures;
     }
   }

@@ -140,6 +140,12 @@ std::string useItemScript(const HotspotRow& r, bool lastOfGroup) {
   s.open().at("", "frame 1").line("dump " + dumps.before.string());
   // No item, then the wrong one: the target answers, nothing else happens and the selection stays.
   s.line("tap @" + name + "." + tgt).expect("var " + var(r.flag) + " false").at("", "frame 1");
+  // The door beside the plate looks touchable: a tap on it gives the plate's words, and opens nothing.
+  if (r.reward) {
+    const std::string strip = "root.downclip.dor.m" + std::to_string(s.place().spot) + ".say.line";
+    s.line("tap @" + name + "." + name + "_door").expect(strip + ".text \"" + std::string(r.needs) + "\"");
+    s.expect("var " + var(r.flag) + " false").at("", "frame 1");
+  }
   s.line("dump " + dumps.none.string());
   s.line("select " + std::to_string(wrong)).line("tap @" + name + "." + tgt);
   s.expect("var " + var(r.flag) + " false").expect("@md" + std::to_string(wrong) + ".frame 2").at("", "frame 1");

@@ -83,5 +83,42 @@ TEST_P(NotUsedTest, NothingOrTheWrongItemGetsTheAnswerAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(EveryTarget, NotUsedTest, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<TargetCase>& c) { return std::string(c.param.piece); });
 
+// The object a piece draws is its target, not only the outline on it: a finger anywhere on the
+// card (or on the violin case) gets the answer. Each area in stage units.
+struct ObjectArea {
+  const char* piece;
+  double x, y, w, h;
+};
+constexpr ObjectArea kCard = {"", 580, 120, 190, 250};
+constexpr ObjectArea on(const char* piece, ObjectArea a) { return {piece, a.x, a.y, a.w, a.h}; }
+const ObjectArea kObjects[] = {
+    {"tileswap", 160, 112, 560, 232},  {"dial6", 590, 150, 170, 180},  on("nife1_hitted", kCard),
+    on("tools6_hitted", kCard),        on("pot_hitted", kCard),         on("kero_hitted", kCard),
+    on("bend_hitted", kCard),          {"k1_hitted", 110, 120, 190, 250}, on("coin_hitted", kCard),
+};
+
+TEST_F(NotUsedTest, ATapAnywhereOnTheObjectAnswers) {
+  for (const TargetCase& c : cases()) {
+    const ObjectArea* area = nullptr;
+    for (const ObjectArea& a : kObjects)
+      if (std::string(a.piece) == c.piece) area = &a;
+    if (!area) continue;
+    SCOPED_TRACE(c.piece);
+    openSpot(c.room, c.spot);
+    const int frame = piece(c.piece).currentFrame();
+    // Near each corner, away from the outline in the middle.
+    for (const auto& [fx, fy] : {std::pair{0.1, 0.1}, {0.9, 0.1}, {0.1, 0.9}, {0.9, 0.9}}) {
+      run.wait(3000);  // the last line has faded
+      const double x = area->x + fx * area->w, y = area->y + fy * area->h;
+      run.runtime->pointerDown(x, y);
+      run.runtime->tick();
+      run.runtime->pointerUp(x, y);
+      run.runtime->tick();
+      EXPECT_EQ(line(), c.needs) << "a tap at " << x << ", " << y;
+    }
+    EXPECT_EQ(piece(c.piece).currentFrame(), frame);
+  }
+}
+
 }  // namespace
 }  // namespace locks_test

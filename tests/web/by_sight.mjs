@@ -1,6 +1,8 @@
 // Plays the browser build by sight, as a phone's player does: a script of touches at the pixels of
 // the screenshots it takes, on a phone-sized landscape screen with touch. The browser profile (and
-// so the saved game) lives in the given folder, so a second run is the game closed and reopened.
+// so the saved game) lives in the given folder and the page is served at one address, so a second
+// run is the game closed and reopened; each run ends as a phone's browser does when the player
+// leaves: the page is hidden, then unloaded.
 //
 //   node tests/web/by_sight.mjs --profile DIR SCRIPT
 //
@@ -74,8 +76,13 @@ async function play(url, profile, commands) {
       if (name !== "wait" && name !== "screenshot") await page.clock.runFor(100);
       console.log(`${number}: ${name} ${a.join(" ")}`);
     }
-    // A moment for the game to write what it holds before the browser closes.
+    // The player leaves: the page is hidden (the game rests and saves), then unloaded.
+    await page.evaluate(() => {
+      Object.defineProperty(document, "hidden", { value: true, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
     await page.clock.runFor(1000);
+    await page.goto("about:blank");
   } finally {
     await context.close();
   }
@@ -83,4 +90,6 @@ async function play(url, profile, commands) {
 
 const { profile, script } = parseArgs(process.argv.slice(2));
 const commands = parseScript(readFileSync(script, "utf8"));
-await P.withSite((url) => play(url, profile, commands));
+// One address for every run, so the browser finds the saved game of the run before.
+const server = await P.serveSite(P.site, 18765);
+try { await play(server.url, profile, commands); } finally { await server.stop(); }

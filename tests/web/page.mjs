@@ -32,9 +32,11 @@ function freePort() {
 }
 
 // python3's one-line server, the same one ./escape.sh web uses.
-export async function serveSite(dir = site) {
+// `port` 0: any free one. A fixed one keeps the page at one address, and so its saved game (the
+// browser keeps storage per address).
+export async function serveSite(dir = site, port = 0) {
   if (!existsSync(join(dir, "kestrel.wasm"))) throw new Error(`no web build in ${dir}`);
-  const port = await freePort();
+  port = port || await freePort();
   const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", dir],
                        { stdio: ["ignore", "ignore", "pipe"] });
   // It logs every request on its standard error: read, so that a full pipe never stops it (the
