@@ -30,6 +30,19 @@ std::string glowId(const rt::Glow& g, double blurPx) {
   return buf;
 }
 
+// A text piece of a symbol's art as the text field it is drawn as.
+rt::TextFieldSpec textStyle(const rt::ArtSpec& art) {
+  rt::TextFieldSpec style;
+  style.text = art.text;
+  style.box = art.box;
+  style.fontSize = art.fontSize;
+  style.color = art.fill;
+  style.align = art.align;
+  style.bold = art.bold;
+  style.wrap = art.wrap;
+  return style;
+}
+
 }  // namespace
 
 rt::Affine toPixels(double sx, double sy, const rt::Affine& m) {
@@ -122,13 +135,7 @@ void Painter::prepareOne(const PlannedPicture& p) {
   } else if (planLibrary_ && p.art >= 0 && static_cast<size_t>(p.art) < planLibrary_->allArt().size()) {
     const rt::ArtSpec& art = planLibrary_->art(p.art);
     if (art.kind == rt::ArtSpec::Kind::Text) {
-      rt::TextFieldSpec style;
-      style.box = art.box;
-      style.fontSize = art.fontSize;
-      style.color = art.fill;
-      style.align = art.align;
-      style.bold = art.bold;
-      style.wrap = art.wrap;
+      const rt::TextFieldSpec style = textStyle(art);
       int size = 0, wrapPx = 0;
       if (!art.text.empty() && art.text.size() <= kMaxDrawnTextBytes && textLayout(style, art.box, px, &size, &wrapPx))
         textPicture(style, art.text, size, wrapPx, nullptr);
@@ -194,14 +201,7 @@ void Painter::draw(const rt::DrawCommand& c, const rt::SymbolLibrary& library) {
 void Painter::drawArt(const rt::ArtSpec& art, const rt::Affine& toStage, double alpha,
                       const std::optional<rt::Glow>& glow) {
   if (art.kind == rt::ArtSpec::Kind::Text) {
-    rt::TextFieldSpec style;
-    style.text = art.text;
-    style.box = art.box;
-    style.fontSize = art.fontSize;
-    style.color = art.fill;
-    style.align = art.align;
-    style.bold = art.bold;
-    style.wrap = art.wrap;
+    const rt::TextFieldSpec style = textStyle(art);
     drawText(style, art.text, art.box, toStage, alpha, glow);
     return;
   }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "bench/bench_scenes.h"
 #include "platform/sdl_painter.h"
 #include "platform/sdl_warmup.h"
 #include "runtime/display_object.h"
@@ -18,26 +19,7 @@ namespace {
 
 // The game's scenes with every behaviour a plain clip: what a screen draws as the scene data lays
 // it out, without the game's scripts.
-std::unique_ptr<rt::Runtime> gameScenes() {
-  std::vector<std::filesystem::path> files;
-  for (const auto& e : std::filesystem::recursive_directory_iterator("scenes"))
-    if (e.path().extension() == ".json") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  rt::SymbolLibrary library;
-  for (const auto& f : files) {
-    std::ifstream in(f);
-    std::stringstream text;
-    text << in.rdbuf();
-    rt::loadSceneText(library, text.str(), f.filename().string());
-  }
-  rt::BehaviourRegistry registry;
-  for (const auto& [name, symbol] : library.symbols())
-    if (!symbol.behaviour.empty() && !registry.find(symbol.behaviour))
-      registry.add(symbol.behaviour, rt::Behaviour{[](rt::Runtime& r, const rt::Symbol& s) {
-                     return std::make_shared<rt::Clip>(r, s);
-                   }, {}});
-  return std::make_unique<rt::Runtime>(std::move(library), std::move(registry));
-}
+std::unique_ptr<rt::Runtime> gameScenes() { return benchscenes::load(); }
 
 struct Offscreen {
   platform::SurfacePtr surface;
