@@ -11,7 +11,7 @@ Writes
                                 replaced where it stands; the displays and pictures are left alone
   scenes/art/outline_*.svg      the flat pale outline of each colour picture a target wants
 Every target shows the outline of the item it takes where that item goes, and holds it there once
-used; a wrong item shakes it and puffs (hotspots/answer.cpp). Run through scenes/tools/regenerate.py.
+used; a wrong item shakes it and puffs (inventory/answer.cpp). Run through scenes/tools/regenerate.py.
 """
 import json
 import os
