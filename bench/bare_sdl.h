@@ -3,6 +3,9 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstring>
+
 namespace bench {
 
 inline int minimalChild(int width, int height) {
@@ -26,6 +29,15 @@ inline int minimalChild(int width, int height) {
   }
   SDL_Quit();
   return 0;
+}
+
+// A benchmark program started again as the bare program: `PROGRAM --child=minimal WxH`. The exit
+// code of that run, or -1 when this is not such a start.
+inline int runIfBareChild(int argc, char** argv) {
+  if (argc <= 2 || std::strcmp(argv[1], "--child=minimal") != 0) return -1;
+  int w = 800, h = 480;
+  if (std::sscanf(argv[2], "%dx%d", &w, &h) != 2) return 2;
+  return minimalChild(w, h);
 }
 
 }  // namespace bench

@@ -148,11 +148,7 @@ BENCHMARK(BM_Idle_Room)->Args({800, 480})->Args({1280, 800})->UseManualTime()->I
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2 && std::strcmp(argv[1], "--child=minimal") == 0) {
-    int w = 800, h = 480;
-    if (std::sscanf(argv[2], "%dx%d", &w, &h) != 2) return 2;
-    return bench::minimalChild(w, h);
-  }
+  if (const int code = bench::runIfBareChild(argc, argv); code >= 0) return code;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

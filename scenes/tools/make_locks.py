@@ -17,6 +17,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scene_art import ellipse, rect  # noqa: E402
 from scene_files import ROOT  # noqa: E402
 PATH = os.path.join(ROOT, "scenes/puzzles/locks.json")
 
@@ -64,18 +65,6 @@ FACES = {
 
 def fr(a, b=None):
     return [a, a if b is None else b]
-
-
-def rect(x, y, w, h, fill, **kw):
-    d = {"rect": [x, y, w, h], "fill": fill}
-    d.update(kw)
-    return d
-
-
-def ellipse(x, y, w, h, fill, **kw):
-    d = {"ellipse": [x, y, w, h], "fill": fill}
-    d.update(kw)
-    return d
 
 
 def icon(name, box, fill, **kw):
